@@ -1,0 +1,8 @@
+#include "game/game_state.h"
+
+GameState game;
+
+void PlaceRobots() {
+    game.robots[0] = Robot{4.0f, 4.0f, 0.0f};
+    game.robots[1] = Robot{-4.0f, -4.0f, 0.0f};
+}

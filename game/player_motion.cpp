@@ -1,0 +1,70 @@
+#include "game/player_motion.h"
+
+#include <cmath>
+
+#include "game/game_state.h"
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kStep = 0.25;
+const double kArenaLimit = 8.55;
+
+// Each trigonometric result is rounded to float before it is scaled.
+float DirX(float angle) {
+    float c = static_cast<float>(std::cos(kPi * angle / 180.0));
+    return static_cast<float>(kStep * c);
+}
+
+float DirZ(float angle) {
+    float s = static_cast<float>(std::sin(kPi * angle / 180.0));
+    return static_cast<float>(kStep * s);
+}
+
+void SideStepLeft() {
+    game.moveAngle = game.viewAngle + 180.0f;
+    game.playerX = game.playerX + DirX(game.moveAngle);
+    game.playerZ = game.playerZ + DirZ(game.moveAngle);
+}
+
+void SideStepRight() {
+    game.moveAngle = game.viewAngle + 180.0f;
+    game.playerX = game.playerX - DirX(game.moveAngle);
+    game.playerZ = game.playerZ - DirZ(game.moveAngle);
+}
+
+// A turn recomputes the forward step from the new view angle.
+void Turn(float increment) {
+    game.viewAngle = game.viewAngle + increment;
+    game.moveAngle = game.viewAngle + 270.0f;
+    game.stepX = DirX(game.moveAngle);
+    game.stepZ = DirZ(game.moveAngle);
+}
+
+}  // namespace
+
+void MovePlayer() {
+    if (game.keyLeft) {
+        if (game.keyCtrl) SideStepLeft();
+        else Turn(354.0f);
+    }
+    if (game.keyRight) {
+        if (game.keyCtrl) SideStepRight();
+        else Turn(6.0f);
+    }
+    if (game.keyUp) {
+        game.playerX = game.playerX + game.stepX;
+        game.playerZ = game.playerZ + game.stepZ;
+    }
+    if (game.keyDown) {
+        game.playerX = game.playerX - game.stepX;
+        game.playerZ = game.playerZ - game.stepZ;
+    }
+    if (game.keyZ) SideStepLeft();
+    if (game.keyX) SideStepRight();
+
+    if (game.playerX > kArenaLimit) game.playerX = static_cast<float>(kArenaLimit);
+    if (game.playerX < -kArenaLimit) game.playerX = static_cast<float>(-kArenaLimit);
+    if (game.playerZ > kArenaLimit) game.playerZ = static_cast<float>(kArenaLimit);
+    if (game.playerZ < -kArenaLimit) game.playerZ = static_cast<float>(-kArenaLimit);
+}

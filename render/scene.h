@@ -1,0 +1,15 @@
+#pragma once
+
+// Texture slots of the three start-up images, set by start-up before BuildArena.
+extern int floorTexture;
+extern int wallTexture;
+extern int flareTexture;
+
+// Viewport, projection, light and the switches that stay on for the run.
+void InitGL();
+// Display list 1: the arena box and the translucent box in the ceiling.
+void BuildArena();
+// Display lists 2 (robot.wrl) and 3 (score.wrl), scaled to their sizes.
+void LoadProps();
+// Draws and presents one frame from the game state.
+void DrawScene();

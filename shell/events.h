@@ -1,0 +1,18 @@
+#pragma once
+
+// The game events, platform-free. Key codes are Win32 virtual-key numbers,
+// characters their character codes.
+
+// Diffuse colour of light 0 as the brightness keys leave it.
+extern float diffuseLevel[4];
+// Desktop size recorded by start-up before any display switch.
+extern int screenWidth;
+extern int screenHeight;
+
+void KeyDown(int virtualKey);
+void KeyUp(int virtualKey);
+void CharTyped(int code);
+// Title from the scores before the tick, one tick, one frame.
+void TimerTick();
+// Esc and the close request: restore the display, cursor, stop timer, quit.
+void CloseGame();

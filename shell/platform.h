@@ -1,0 +1,14 @@
+#pragma once
+
+// The few services the game events need from a shell. Each shell (and the
+// replay tool) defines them; tests may define recording ones.
+
+void PlatformSetTitle(const char* text);
+// Modal box with an OK button; returns once it is dismissed.
+void PlatformShowResults(const char* text, const char* caption);
+// Switches the display to width x height at the given depth (the desktop size at close).
+void PlatformSetDisplayMode(int width, int height, int bitsPerPixel);
+void PlatformShowCursor();
+void PlatformStopTimer();
+// Ends the event loop; the process then exits with this code.
+void PlatformQuit(int exitCode);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "render/gl.h"
+
+// Slot k of the table is OpenGL texture name k; slot 0 means no texture.
+struct TextureTable {
+    int texCount = 0;
+    unsigned char** texImages = nullptr;  // per slot, the rescaled RGB image or null
+    GLuint* texNames = nullptr;
+    int nextTexSlot = 1;
+    int texWidth = 256;
+    int texHeight = 256;
+    GLenum texFilter = GL_LINEAR;
+};
+
+extern TextureTable texTable;
+
+void TexInit(int n);
+void TexFree();
+// Rescales bmpWidth x bmpHeight RGB pixels to power-of-two size into the slot.
+int ScaleToPow2(const unsigned char* pixels, int slot);
+// Loads a BMP into the next slot; returns the new nextTexSlot (slot filled + 1).
+int TexLoad(const char* path);
+void TexLoadAt(const char* path, int slot);
