@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/game_state.h"
+#include "game/player_motion.h"
+#include "tests/unit/game_fixture.h"
+
+using PlayerMotion = GameTest;
+
+TEST_F(PlayerMotion, UpWithoutATurnMovesNothing) {
+    game.keyUp = 1;
+    for (int i = 0; i < 10; ++i) MovePlayer();
+    EXPECT_EQ(game.playerX, 0.0f);
+    EXPECT_EQ(game.playerZ, 0.0f);
+}
+
+TEST_F(PlayerMotion, OneRightTurnFromStart) {
+    game.keyRight = 1;
+    MovePlayer();
+    EXPECT_EQ(game.viewAngle, 6.0f);
+    EXPECT_EQ(game.moveAngle, 276.0f);
+    EXPECT_EQ(game.stepX, 0.026132116f);
+    EXPECT_EQ(game.stepZ, -0.24863048f);
+    EXPECT_EQ(game.playerX, 0.0f);
+    EXPECT_EQ(game.playerZ, 0.0f);
+}
+
+TEST_F(PlayerMotion, OneLeftTurnFromStart) {
+    game.keyLeft = 1;
+    MovePlayer();
+    EXPECT_EQ(game.viewAngle, 354.0f);
+    EXPECT_EQ(game.moveAngle, 624.0f);
+    EXPECT_EQ(game.stepX, -0.026132116f);
+    EXPECT_EQ(game.stepZ, -0.24863048f);
+}
+
+TEST_F(PlayerMotion, TurnThenWalkForwardAndBack) {
+    game.keyRight = 1;
+    MovePlayer();
+    game.keyRight = 0;
+    game.keyUp = 1;
+    MovePlayer();
+    EXPECT_EQ(game.playerX, 0.026132116f);
+    EXPECT_EQ(game.playerZ, -0.24863048f);
+    game.keyUp = 0;
+    game.keyDown = 1;
+    MovePlayer();
+    EXPECT_EQ(game.playerX, 0.0f);
+    EXPECT_EQ(game.playerZ, 0.0f);
+}
+
+TEST_F(PlayerMotion, CtrlLeftAndZSideStepTwice) {
+    game.keyLeft = 1;
+    game.keyCtrl = 1;
+    game.keyZ = 1;
+    MovePlayer();
+    // viewAngle 0: the side step along 180 degrees points to -x, the player's left.
+    EXPECT_EQ(game.playerX, -0.5f);
+    EXPECT_EQ(game.playerZ, static_cast<float>(2 * 0.25 * static_cast<float>(std::sin(3.141592653589793))));
+    EXPECT_EQ(game.viewAngle, 0.0f);
+    EXPECT_EQ(game.stepX, 0.0f);
+    EXPECT_EQ(game.moveAngle, 180.0f);
+}
+
+TEST_F(PlayerMotion, CtrlRightAndXSideStepTwiceToTheRight) {
+    game.keyRight = 1;
+    game.keyCtrl = 1;
+    game.keyX = 1;
+    MovePlayer();
+    EXPECT_EQ(game.playerX, 0.5f);
+    EXPECT_EQ(game.viewAngle, 0.0f);
+}
+
+TEST_F(PlayerMotion, LeftAndRightTogetherAdd360) {
+    game.keyLeft = 1;
+    game.keyRight = 1;
+    MovePlayer();
+    EXPECT_EQ(game.viewAngle, 360.0f);
+    EXPECT_EQ(game.moveAngle, 630.0f);
+    MovePlayer();
+    EXPECT_EQ(game.viewAngle, 720.0f);
+}
+
+TEST_F(PlayerMotion, CtrlAloneDoesNothing) {
+    game.keyCtrl = 1;
+    MovePlayer();
+    GameState fresh;
+    fresh.keyCtrl = 1;
+    EXPECT_EQ(game.playerX, fresh.playerX);
+    EXPECT_EQ(game.viewAngle, fresh.viewAngle);
+    EXPECT_EQ(game.moveAngle, fresh.moveAngle);
+    EXPECT_EQ(game.stepX, fresh.stepX);
+}
+
+TEST_F(PlayerMotion, ZAndXIgnoreCtrl) {
+    game.keyZ = 1;
+    MovePlayer();
+    float withoutCtrl = game.playerX;
+    game.playerX = 0.0f;
+    game.keyCtrl = 1;
+    MovePlayer();
+    EXPECT_EQ(game.playerX, withoutCtrl);
+    EXPECT_EQ(withoutCtrl, -0.25f);
+}
+
+TEST_F(PlayerMotion, ViewAngleIsNeverWrapped) {
+    game.keyRight = 1;
+    for (int i = 0; i < 120; ++i) MovePlayer();
+    EXPECT_EQ(game.viewAngle, 720.0f);
+}
+
+struct ClampCase {
+    float x, z, stepX, stepZ;
+    float wantX, wantZ;
+};
+
+TEST_F(PlayerMotion, ArenaClampHoldsEverySide) {
+    const ClampCase cases[] = {
+        {8.5f, 0.0f, 0.25f, 0.0f, 8.55f, 0.0f},
+        {8.55f, 0.0f, 0.0f, 0.0f, 8.55f, 0.0f},
+        {-8.5f, 0.0f, -0.25f, 0.0f, -8.55f, 0.0f},
+        {0.0f, 8.5f, 0.0f, 0.25f, 0.0f, 8.55f},
+        {0.0f, -8.5f, 0.0f, -0.25f, 0.0f, -8.55f},
+        {8.4f, -8.4f, 0.25f, -0.25f, 8.55f, -8.55f},
+        {8.3f, 0.0f, 0.25f, 0.0f, 8.55f, 0.0f},
+        {8.0f, 0.0f, 0.25f, 0.0f, 8.25f, 0.0f},
+    };
+    for (const ClampCase& c : cases) {
+        game = GameState{};
+        game.playerX = c.x;
+        game.playerZ = c.z;
+        game.stepX = c.stepX;
+        game.stepZ = c.stepZ;
+        game.keyUp = 1;
+        MovePlayer();
+        EXPECT_EQ(game.playerX, c.wantX) << "from " << c.x << ", " << c.z;
+        EXPECT_EQ(game.playerZ, c.wantZ) << "from " << c.x << ", " << c.z;
+    }
+    EXPECT_EQ(static_cast<double>(8.55f), 8.550000190734863);
+}
+
+TEST_F(PlayerMotion, UpAndDownTogetherStayPut) {
+    game.stepX = 0.026132116f;
+    game.stepZ = -0.24863048f;
+    game.playerX = 1.0f;
+    game.playerZ = 1.0f;
+    game.keyUp = 1;
+    game.keyDown = 1;
+    MovePlayer();
+    EXPECT_EQ(game.playerX, 1.0f);
+    EXPECT_EQ(game.playerZ, 1.0f);
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/game_state.h"
+#include "game/prize.h"
+#include "tests/unit/game_fixture.h"
+
+using Prize = GameTest;
+
+namespace {
+
+// Seeds the generator so that its (skip + 1)-th draw is the first one whose
+// value % 100 equals r; returns false when none comes within reach.
+bool SeedForDraw(int r, unsigned seed, int* skip) {
+    std::srand(seed);
+    for (int n = 0; n < 100000; ++n) {
+        if (std::rand() % 100 == r) {
+            *skip = n;
+            std::srand(seed);
+            for (int k = 0; k < n; ++k) std::rand();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Prize, RandomCoordForDrawsAtTheEdgesAndMiddle) {
+    struct Case {
+        int r;
+        double want;
+    };
+    // 50 lands a rounding step below zero: 0.95 * 4.5 comes out just under 8.55 / 2.
+    const Case cases[] = {{0, -8.550000190734863}, {50, -1.7763568394002505e-15}, {99, 8.378999710083008}};
+    for (const Case& c : cases) {
+        int skip = 0;
+        ASSERT_TRUE(SeedForDraw(c.r, 7, &skip));
+        EXPECT_EQ(RandomArenaCoord(), static_cast<float>(c.want)) << "r = " << c.r;
+    }
+    EXPECT_EQ(static_cast<float>(-8.550000190734863), -8.55f);
+    EXPECT_EQ(static_cast<float>(8.378999710083008), 8.3789997f);
+}
+
+TEST_F(Prize, RandomCoordCoversTheGridInOrder) {
+    // Every value follows the formula with the quotient kept in double.
+    for (int r = 0; r < 100; ++r) {
+        int skip = 0;
+        ASSERT_TRUE(SeedForDraw(r, 11, &skip));
+        EXPECT_EQ(RandomArenaCoord(), ExpectedCoord(r)) << "r = " << r;
+    }
+    // A float quotient would give other places for some draws.
+    int differ = 0;
+    for (int r = 0; r < 100; ++r) {
+        float u = static_cast<float>(r) / 100.0f;
+        if (static_cast<float>(2.0 * (0.95 * (9.0 * u)) - 8.55) != ExpectedCoord(r)) ++differ;
+    }
+    EXPECT_GT(differ, 0);
+}
+
+TEST_F(Prize, RespawnDrawsXThenZThenChoosesTheHunter) {
+    int first = 0;
+    int second = 0;
+    PeekTwoDraws(3, &first, &second);
+    RespawnPrize();
+    EXPECT_EQ(game.prizeX, ExpectedCoord(first));
+    EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
+    double a0 = std::abs((static_cast<double>(game.prizeX) - 4.0) * (static_cast<double>(game.prizeZ) - 4.0));
+    double a1 = std::abs((static_cast<double>(game.prizeX) + 4.0) * (static_cast<double>(game.prizeZ) + 4.0));
+    EXPECT_EQ(game.chaser, a1 >= a0 ? 1 : 0);
+}
+
+TEST_F(Prize, ChooserPicksTheLargerRectangleAndRobotOneOnATie) {
+    struct Case {
+        float prizeX, prizeZ;
+        Robot r0, r1;
+        int want;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, {4, 4, 0}, {-4, -4, 0}, 1},   // equal areas
+        {4.0f, 0.0f, {4, 4, 0}, {-4, -4, 0}, 1},   // robot 0 lined up: area 0
+        {0.0f, -4.0f, {4, 4, 0}, {-4, -4, 0}, 0},  // robot 1 lined up
+        {-4.0f, 4.0f, {-4, 1, 0}, {4, 4, 0}, 1},   // both lined up: both 0
+        {3.0f, 3.0f, {4, 4, 0}, {-4, -4, 0}, 1},   // robot 1 farther
+        {-3.0f, -3.0f, {4, 4, 0}, {-4, -4, 0}, 0}, // robot 0 farther
+    };
+    for (const Case& c : cases) {
+        game.prizeX = c.prizeX;
+        game.prizeZ = c.prizeZ;
+        game.robots[0] = c.r0;
+        game.robots[1] = c.r1;
+        game.chaser = 1 - c.want;
+        ChooseChaser();
+        EXPECT_EQ(game.chaser, c.want) << "prize " << c.prizeX << ", " << c.prizeZ;
+    }
+}
+
+TEST_F(Prize, PlayerPickupZoneIsASquareWithItsEdges) {
+    struct Case {
+        float dx, dz;
+        bool taken;
+    };
+    const Case cases[] = {
+        {0.6f, 0.6f, true},       {-0.6f, -0.6f, true},       {0.6f, -0.6f, true},
+        {0.6000001f, 0.0f, false}, {0.0f, -0.6000001f, false}, {0.5f, 0.5f, true},
+        {0.59f, 0.59f, true},     {0.0f, 0.0f, true},         {1.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // Prize at 0 so the differences are the exact floats of the table.
+        game.prizeX = 0.0f;
+        game.prizeZ = 0.0f;
+        game.playerX = c.dx;
+        game.playerZ = c.dz;
+        int first = 0;
+        int second = 0;
+        PeekTwoDraws(5, &first, &second);
+        CheckPlayerPickup();
+        EXPECT_EQ(game.scorePlayer, c.taken ? 1 : 0) << c.dx << ", " << c.dz;
+        if (c.taken) {
+            EXPECT_EQ(game.prizeX, ExpectedCoord(first));
+            EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
+        } else {
+            EXPECT_EQ(game.prizeX, 0.0f);
+            EXPECT_EQ(game.prizeZ, 0.0f);
+        }
+    }
+}
+
+TEST_F(Prize, CaughtPlayerMovesThePrizeButDoesNotScore) {
+    game.playerAlive = 0;
+    game.playerX = 2.0f;
+    game.playerZ = 2.0f;
+    int first = 0;
+    int second = 0;
+    PeekTwoDraws(9, &first, &second);
+    CheckPlayerPickup();
+    EXPECT_EQ(game.scorePlayer, 0);
+    EXPECT_EQ(game.prizeX, ExpectedCoord(first));
+    EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
+}
+
+TEST_F(Prize, SpinShows360ForOneTickThenZero) {
+    for (int tick = 1; tick <= 179; ++tick) AdvanceSpinAndTilt();
+    EXPECT_EQ(game.prizeSpin, 358.0f);
+    AdvanceSpinAndTilt();
+    EXPECT_EQ(game.prizeSpin, 360.0f);
+    AdvanceSpinAndTilt();
+    EXPECT_EQ(game.prizeSpin, 0.0f);
+    AdvanceSpinAndTilt();
+    EXPECT_EQ(game.prizeSpin, 2.0f);
+}
+
+TEST_F(Prize, TiltSwingsPastSixAndBack) {
+    float highest = 0.0f;
+    float lowest = 0.0f;
+    int reversals = 0;
+    for (int tick = 1; tick <= 36; ++tick) {
+        float rate = game.robotTiltRate;
+        AdvanceSpinAndTilt();
+        if (game.robotTiltRate != rate) ++reversals;
+        if (game.robotTilt > highest) highest = game.robotTilt;
+        if (game.robotTilt < lowest) lowest = game.robotTilt;
+        if (tick == 9) {
+            EXPECT_GT(game.robotTilt, 6.0f);
+            EXPECT_EQ(game.robotTiltRate, -0.7f);
+        }
+    }
+    EXPECT_EQ(reversals, 2);
+    EXPECT_GT(highest, 6.0f);
+    EXPECT_LT(highest, 6.4f);
+    EXPECT_LT(lowest, -6.0f);
+    EXPECT_GT(lowest, -6.4f);
+    // Not clamped: the tilt itself passes 6 before the rate turns.
+    EXPECT_EQ(game.robotTiltRate, 0.7f);
+}
+
+TEST_F(Prize, FlareRestartsOnTheSeventeenthTick) {
+    for (int tick = 1; tick <= 16; ++tick) PulseFlare();
+    // Shown as 1.9: each float sum carries a little more than 0.1.
+    EXPECT_EQ(game.flareSize, 1.90000033f);
+    PulseFlare();
+    EXPECT_EQ(game.flareSize, 0.1f);
+    for (int tick = 1; tick <= 18; ++tick) {
+        PulseFlare();
+        EXPECT_LT(game.flareSize, 2.0f);
+    }
+    PulseFlare();
+    EXPECT_EQ(game.flareSize, 0.1f);
+}
