@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "render/gl.h"
 
 // Slot k of the table is OpenGL texture name k; slot 0 means no texture.
@@ -17,6 +19,9 @@ extern TextureTable texTable;
 
 void TexInit(int n);
 void TexFree();
+// Exponent of the power-of-two size for one image dimension: the smallest
+// power of two not below d, or the limit when d reaches it (0 for d = 0).
+int TexPow2Exponent(uint32_t d, uint32_t limit);
 // Rescales bmpWidth x bmpHeight RGB pixels to power-of-two size into the slot.
 int ScaleToPow2(const unsigned char* pixels, int slot);
 // Loads a BMP into the next slot; returns the new nextTexSlot (slot filled + 1).

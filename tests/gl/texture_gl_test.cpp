@@ -1,0 +1,330 @@
+// The texture table on a real GL context: what LoadBMP hands on, which slot
+// each load fills, and what each upload leaves in the texture objects.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/gl.h"
+#include "tests/gl/gl_context.h"
+#include "tests/unit/bmp_file.h"
+#include "texture/bmp_reader.h"
+#include "texture/texture_table.h"
+
+namespace {
+
+struct TexImage {
+    GLint width = 0;
+    GLint height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// Level 0 of texture `name` as GL holds it.
+TexImage ReadTexture(GLuint name) {
+    TexImage image;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &image.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &image.height);
+    image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+    if (!image.rgb.empty()) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+    return image;
+}
+
+// The picture rescaled the way the table must rescale it: packed rows.
+std::vector<unsigned char> Rescaled(const std::vector<unsigned char>& rgb, GLint w, GLint h, GLint newW,
+                                    GLint newH) {
+    std::vector<unsigned char> out(size_t(newW) * size_t(newH) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    EXPECT_EQ(gluScaleImage(GL_RGB, w, h, GL_UNSIGNED_BYTE, rgb.data(), newW, newH, GL_UNSIGNED_BYTE, out.data()),
+              0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return out;
+}
+
+std::vector<unsigned char> SlotImage(int slot) {
+    const unsigned char* image = texTable.texImages[slot];
+    if (!image) return {};
+    return std::vector<unsigned char>(image, image + size_t(texTable.texWidth) * size_t(texTable.texHeight) * 3);
+}
+
+BmpFile Sized(uint32_t width, int32_t height) {
+    BmpFile f;
+    f.width = width;
+    f.height = height;
+    return f;
+}
+
+}  // namespace
+
+class TextureTableTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        texTable = TextureTable{};
+        bmpWidth = 0;
+        bmpHeight = 0;
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        TexInit(100);
+    }
+    void TearDown() override {
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        TexFree();
+        texTable = TextureTable{};
+        // Slots bind their numbers, which need not be the generated names
+        // TexFree deletes; the next test must not see their pictures.
+        GLuint slots[101];
+        for (GLuint k = 0; k < 101; ++k) slots[k] = k;
+        glDeleteTextures(101, slots);
+    }
+};
+
+TEST_F(TextureTableTest, HandsOnEveryPixelAsRGB) {
+    std::vector<unsigned char> bytes = BmpBytes(Sized(64, 32));
+    bytes[54] = 0x10;
+    bytes[55] = 0x20;
+    bytes[56] = 0x30;
+    const std::string path = ::testing::TempDir() + "quibo_64x32.bmp";
+    WriteBytes(path, bytes);
+    std::vector<unsigned char> expected = TestPicture(64, 32);
+    expected[0] = 0x30;
+    expected[1] = 0x20;
+    expected[2] = 0x10;
+
+    EXPECT_EQ(TexLoad(path.c_str()), 2);
+    EXPECT_EQ(bmpWidth, 64u);
+    EXPECT_EQ(bmpHeight, 32u);
+    EXPECT_EQ(texTable.texWidth, 64);
+    EXPECT_EQ(texTable.texHeight, 32);
+    ASSERT_EQ(expected.size(), 6144u);
+    EXPECT_EQ(SlotImage(1), expected);
+    const TexImage uploaded = ReadTexture(1);
+    EXPECT_EQ(uploaded.width, 64);
+    EXPECT_EQ(uploaded.height, 32);
+    EXPECT_EQ(uploaded.rgb, expected);
+}
+
+TEST_F(TextureTableTest, SignatureAndCompressionAreNotChecked) {
+    const struct {
+        char signature[2];
+        uint32_t compression;
+    } cases[] = {{{'X', 'Y'}, 0}, {{'B', 'M'}, 1}, {{0, 0}, 3}};
+    for (const auto& c : cases) {
+        BmpFile f = Sized(4, 4);
+        f.signature[0] = c.signature[0];
+        f.signature[1] = c.signature[1];
+        f.compression = c.compression;
+        bmpWidth = 0;
+        EXPECT_EQ(LoadBMP(WriteBmp("unchecked_fields", f).c_str(), 1), 1) << c.compression;
+        EXPECT_EQ(bmpWidth, 4u);
+        EXPECT_EQ(SlotImage(1), TestPicture(4, 4)) << c.compression;
+    }
+}
+
+TEST_F(TextureTableTest, LoadsTakeSlotsInOrder) {
+    const std::string first = WriteBmp("first", Sized(4, 4));
+    const std::string second = WriteBmp("second", Sized(2, 8));
+    EXPECT_EQ(TexLoad(first.c_str()), 2);
+    EXPECT_EQ(TexLoad(second.c_str()), 3);
+    EXPECT_EQ(ReadTexture(1).rgb, TestPicture(4, 4));
+    const TexImage slot2 = ReadTexture(2);
+    EXPECT_EQ(slot2.width, 2);
+    EXPECT_EQ(slot2.height, 8);
+    EXPECT_EQ(slot2.rgb, TestPicture(2, 8));
+    EXPECT_EQ(texTable.texImages[0], nullptr);
+}
+
+TEST_F(TextureTableTest, FullTableLoadsNothingMore) {
+    const std::string pixel = WriteBmp("pixel", Sized(1, 1));
+    for (int slot = 1; slot <= 99; ++slot) ASSERT_EQ(TexLoad(pixel.c_str()), slot + 1);
+    for (int slot = 1; slot <= 99; ++slot) EXPECT_NE(texTable.texImages[slot], nullptr) << slot;
+    const std::string other = WriteBmp("other", Sized(2, 2));
+    EXPECT_EQ(TexLoad(other.c_str()), 100);
+    EXPECT_EQ(TexLoad(other.c_str()), 100);
+    EXPECT_EQ(texTable.nextTexSlot, 100);
+    EXPECT_EQ(bmpWidth, 1u);
+    EXPECT_EQ(ReadTexture(100).width, 0);
+}
+
+TEST_F(TextureTableTest, FailedLoadAdvancesAndKeepsLastGoodSize) {
+    const std::string missing = ::testing::TempDir() + "quibo_missing.bmp";
+    EXPECT_EQ(TexLoad(missing.c_str()), 2);
+    EXPECT_EQ(texTable.texWidth, 256);
+    EXPECT_EQ(texTable.texHeight, 256);
+    EXPECT_EQ(texTable.texImages[1], nullptr);
+    // The slot is still bound with its filters, but holds no picture.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 1);
+    GLint minFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(ReadTexture(1).width, 0);
+
+    EXPECT_EQ(TexLoad(WriteBmp("good", Sized(64, 32)).c_str()), 3);
+    BmpFile palette = Sized(16, 16);
+    palette.bitCount = 8;
+    EXPECT_EQ(TexLoad(WriteBmp("palette", palette).c_str()), 4);
+    EXPECT_EQ(texTable.texWidth, 64);
+    EXPECT_EQ(texTable.texHeight, 32);
+    EXPECT_EQ(texTable.texImages[3], nullptr);
+}
+
+TEST_F(TextureTableTest, UploadsAtPowerOfTwoSize) {
+    const struct {
+        uint32_t width;
+        int32_t height;
+        GLint texWidth;
+        GLint texHeight;
+    } cases[] = {{100, 60, 128, 64}, {512, 512, 256, 256}, {256, 256, 256, 256}, {1, 1, 1, 1}};
+    for (const auto& c : cases) {
+        const int slot = TexLoad(WriteBmp("sized", Sized(c.width, c.height)).c_str()) - 1;
+        const TexImage uploaded = ReadTexture(GLuint(slot));
+        EXPECT_EQ(uploaded.width, c.texWidth) << c.width;
+        EXPECT_EQ(uploaded.height, c.texHeight) << c.width;
+        const std::vector<unsigned char> picture = TestPicture(c.width, uint32_t(c.height));
+        EXPECT_EQ(uploaded.rgb, Rescaled(picture, GLint(c.width), c.height, c.texWidth, c.texHeight)) << c.width;
+        if (c.texWidth == GLint(c.width) && c.texHeight == c.height) {
+            EXPECT_EQ(uploaded.rgb, picture);
+        }
+    }
+}
+
+TEST_F(TextureTableTest, FilterAppliesToBothDirections) {
+    for (GLenum filter : {GLenum(GL_NEAREST), GLenum(GL_LINEAR)}) {
+        texTable.texFilter = filter;
+        const GLuint slot = GLuint(TexLoad(WriteBmp("filtered", Sized(4, 4)).c_str()) - 1);
+        glBindTexture(GL_TEXTURE_2D, slot);
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        EXPECT_EQ(minFilter, GLint(filter));
+        EXPECT_EQ(magFilter, GLint(filter));
+    }
+}
+
+TEST_F(TextureTableTest, FileLayoutsLoadPixelExact) {
+    const struct {
+        const char* what;
+        uint32_t width;
+        int32_t height;
+        uint32_t offset;
+        size_t trimmed;  // bytes cut from the end of the file
+    } cases[] = {
+        {"width 3", 3, 4, 54, 0},
+        {"width 5", 5, 2, 54, 0},
+        {"width 2, padded", 2, 2, 54, 0},
+        {"width 1, padded", 1, 4, 54, 0},
+        {"top-down", 4, -4, 54, 0},
+        {"top-down width 3", 3, -2, 54, 0},
+        {"pixels at 138", 4, 2, 138, 0},
+        {"pixels at 70, width 5", 5, 4, 70, 0},
+        {"offset field 0", 4, 2, 0, 0},
+        {"last row unpadded", 5, 2, 54, 1},
+    };
+    for (const auto& c : cases) {
+        BmpFile f = Sized(c.width, c.height);
+        f.offset = c.offset;
+        std::vector<unsigned char> bytes = BmpBytes(f);
+        bytes.resize(bytes.size() - c.trimmed);
+        if (c.offset == 0) PutU32(bytes, 10, 0);
+        const std::string path = ::testing::TempDir() + "quibo_layout.bmp";
+        WriteBytes(path, bytes);
+        const uint32_t height = c.height < 0 ? uint32_t(-c.height) : uint32_t(c.height);
+
+        const int slot = TexLoad(path.c_str()) - 1;
+        EXPECT_EQ(bmpWidth, c.width) << c.what;
+        EXPECT_EQ(bmpHeight, height) << c.what;
+        const GLint texWidth = 1 << TexPow2Exponent(c.width, 256);
+        const GLint texHeight = 1 << TexPow2Exponent(height, 256);
+        const std::vector<unsigned char> expected =
+            Rescaled(TestPicture(c.width, height), GLint(c.width), GLint(height), texWidth, texHeight);
+        EXPECT_EQ(SlotImage(slot), expected) << c.what;
+        const TexImage uploaded = ReadTexture(GLuint(slot));
+        EXPECT_EQ(uploaded.width, texWidth) << c.what;
+        EXPECT_EQ(uploaded.rgb, expected) << c.what;
+    }
+}
+
+TEST_F(TextureTableTest, RescaleKeepsCallersPixelStore) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 2);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    EXPECT_EQ(LoadBMP(WriteBmp("width3", Sized(3, 3)).c_str(), 7), 1);
+    GLint pack = 0;
+    GLint unpack = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    EXPECT_EQ(pack, 2);
+    EXPECT_EQ(unpack, 8);
+    EXPECT_EQ(SlotImage(7), Rescaled(TestPicture(3, 3), 3, 3, 4, 4));
+}
+
+TEST_F(TextureTableTest, FailedRescaleLeavesSlotWithoutImage) {
+    TexLoadAt(WriteBmp("before", Sized(4, 4)).c_str(), 6);
+    ASSERT_NE(texTable.texImages[6], nullptr);
+    glPixelStorei(GL_PACK_ALIGNMENT, 2);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    // A width GLU takes as negative makes it refuse before reading a pixel.
+    bmpWidth = 0x80000000u;
+    bmpHeight = 1;
+    const unsigned char pixel[3] = {1, 2, 3};
+    EXPECT_EQ(ScaleToPow2(pixel, 6), 0);
+    EXPECT_EQ(texTable.texImages[6], nullptr);
+    EXPECT_EQ(texTable.texWidth, 4);
+    EXPECT_EQ(texTable.texHeight, 4);
+    GLint pack = 0;
+    GLint unpack = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    EXPECT_EQ(pack, 2);
+    EXPECT_EQ(unpack, 8);
+}
+
+TEST_F(TextureTableTest, RefusedLoadLeavesSlotAsItWas) {
+    TexLoadAt(WriteBmp("kept", Sized(4, 4)).c_str(), 5);
+    const unsigned char* image = texTable.texImages[5];
+    ASSERT_NE(image, nullptr);
+    BmpFile large = Sized(8, 8);
+    const std::string truncated = WriteBmp("truncated", large, 3);
+    EXPECT_EQ(LoadBMP(truncated.c_str(), 5), 0);
+    TexLoadAt(truncated.c_str(), 5);
+    EXPECT_EQ(texTable.texImages[5], image);
+    EXPECT_EQ(bmpWidth, 4u);
+    EXPECT_EQ(SlotImage(5), TestPicture(4, 4));
+    const TexImage uploaded = ReadTexture(5);
+    EXPECT_EQ(uploaded.width, 4);
+    EXPECT_EQ(uploaded.rgb, TestPicture(4, 4));
+}
+
+TEST_F(TextureTableTest, LoadAtReplacesTheSlotsImage) {
+    TexLoadAt(WriteBmp("old", Sized(4, 4)).c_str(), 5);
+    TexLoadAt(WriteBmp("new", Sized(2, 8)).c_str(), 5);
+    EXPECT_EQ(texTable.nextTexSlot, 1);
+    EXPECT_EQ(SlotImage(5), TestPicture(2, 8));
+    const TexImage uploaded = ReadTexture(5);
+    EXPECT_EQ(uploaded.width, 2);
+    EXPECT_EQ(uploaded.height, 8);
+    EXPECT_EQ(uploaded.rgb, TestPicture(2, 8));
+}
+
+TEST_F(TextureTableTest, LoadAtAbove99DoesNothing) {
+    TexFree();
+    texTable = TextureTable{};
+    TexInit(101);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    TexLoadAt(WriteBmp("beyond", Sized(4, 4)).c_str(), 100);
+    EXPECT_EQ(bmpWidth, 0u);
+    EXPECT_EQ(texTable.texImages[100], nullptr);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}
