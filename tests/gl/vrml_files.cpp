@@ -1,0 +1,128 @@
+#include "tests/gl/vrml_files.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "texture/texture_table.h"
+
+std::vector<std::string> ExampleLines() {
+    return {
+        "#VRML V1.0 ascii",
+        "Separator {",
+        "ShapeHints {",
+        "vertexOrdering COUNTERCLOCKWISE",
+        "}",
+        "Coordinate3 {",
+        "point [",
+        "0 0 0,",
+        "1 0 0,",
+        "0 1 0",
+        "]",
+        "}",
+        "Normal {",
+        "vector [",
+        "0 0 1",
+        "]",
+        "}",
+        "TextureCoordinate2 {",
+        "point [",
+        "0 0,",
+        "1 0,",
+        "0 1",
+        "]",
+        "}",
+        "Separator {",
+        "Texture2 {",
+        "filename \"Tex.bmp\"",
+        "}",
+        "Material {",
+        "diffuseColor 0.8 0.8 0.8",
+        "transparency 0.5",
+        "}",
+        "  IndexedFaceSet {",
+        "coordIndex [",
+        "0, 1, 2, -1,",
+        "]",
+        "normalIndex [",
+        "0, 0, 0, -1,",
+        "]",
+        "textureCoordIndex [",
+        "0, 1, 2, -1,",
+        "]",
+        "}",
+        "}",
+        "}",
+    };
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+void Put32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void Put16(std::string& s, uint16_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>(v >> 8);
+}
+
+}  // namespace
+
+void WriteSmallBmp(const std::string& path) {
+    const uint32_t rowBytes = 8;  // two pixels of 3 bytes, padded to 4
+    std::string bmp = "BM";
+    Put32(bmp, 54 + 2 * rowBytes);
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, 2);
+    Put32(bmp, 2);
+    Put16(bmp, 1);
+    Put16(bmp, 24);
+    for (int i = 0; i < 6; ++i) Put32(bmp, 0);
+    const std::string row("\x10\x20\xF0\x40\x50\x60\x00\x00", rowBytes);
+    bmp += row + row;
+    WriteFile(path, bmp);
+}
+
+ScratchDir ScratchEnter() {
+    ScratchDir dir;
+    dir.previous = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quibo-vrml-XXXXXX").string();
+    dir.path = mkdtemp(pattern.data());
+    std::filesystem::current_path(dir.path);
+    return dir;
+}
+
+void ScratchLeave(const ScratchDir& dir) {
+    std::filesystem::current_path(dir.previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir.path, ignored);
+}
+
+void ResetTextures() {
+    TexFree();
+    texTable = TextureTable{};
+    TexInit(100);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Model files for the model library's tests, written into a fresh working
+// directory of the test's own.
+
+// The example model: 45 lines, texture "Tex.bmp", one face set.
+std::vector<std::string> ExampleLines();
+// The lines joined, each ended by a newline.
+std::string JoinLines(const std::vector<std::string>& lines);
+void WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+// A 2 x 2 uncompressed 24-bit BMP.
+void WriteSmallBmp(const std::string& path);
+
+// Makes a new empty directory and changes into it; ScratchLeave goes back and removes it.
+struct ScratchDir {
+    std::string previous;
+    std::string path;
+};
+ScratchDir ScratchEnter();
+void ScratchLeave(const ScratchDir& dir);
+
+// The texture table as at start-up: empty, 100 slots, slot 1 next.
+void ResetTextures();

@@ -1,0 +1,36 @@
+// quibo-report MODEL.wrl: loads a model as the game does and writes its
+// report "Tessora LOG.txt" into the working directory.
+#include <cstdio>
+
+#include "tests/gl/gl_context.h"
+#include "texture/texture_table.h"
+#include "vrml/vrml_log.h"
+#include "vrml/vrml_reader.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quibo-report MODEL.wrl\n");
+        return 2;
+    }
+    // VRMLLoad ends the process silently on a missing file; say why first.
+    FILE* probe = std::fopen(argv[1], "rt");
+    if (!probe) {
+        std::fprintf(stderr, "quibo-report: cannot open model %s\n", argv[1]);
+        return 1;
+    }
+    std::fclose(probe);
+    // The model's textures are uploaded while it loads, so a context must be current.
+    OffscreenContext* context = CreateOffscreenContext(64, 64);
+    if (!context) {
+        std::fprintf(stderr, "quibo-report: no offscreen OpenGL context\n");
+        return 1;
+    }
+    TexInit(100);
+    VRMLModel model{};
+    VRMLLoad(&model, argv[1]);
+    VRMLLog(&model);
+    VRMLFree(&model);
+    TexFree();
+    DestroyOffscreenContext(context);
+    return 0;
+}
