@@ -14,5 +14,8 @@ void KeyUp(int virtualKey);
 void CharTyped(int code);
 // Title from the scores before the tick, one tick, one frame.
 void TimerTick();
+// Space after a capture: results box (full screen only), then scores, robots
+// and player back to their start; everything else keeps its value.
+void NewGame();
 // Esc and the close request: restore the display, cursor, stop timer, quit.
 void CloseGame();

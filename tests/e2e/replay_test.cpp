@@ -1,0 +1,241 @@
+// Runs the real quibo-replay program on scripts and reads its trace, exit
+// code and saved frames.
+#include <gmock/gmock.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/gl/scene_files.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+struct ReplayRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stdout
+    std::string errors;              // stderr
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A data directory of our own: plain-colour images and small models.
+class ReplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("quibo-replay-");
+        ASSERT_FALSE(dir.empty());
+        data = dir + "/data";
+        std::filesystem::create_directory(data);
+        WriteSolidBmp(data + "/floor.bmp", 8, 8, 200, 200, 200);
+        WriteSolidBmp(data + "/wall.bmp", 8, 8, 100, 150, 200);
+        WriteSolidBmp(data + "/flare.bmp", 8, 8, 255, 255, 255);
+        WriteModel(data + "/robot.wrl", {{-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.0f, 1.5f, 0.2f}});
+        WriteModel(data + "/score.wrl", {{-0.3f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}});
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the program in dir with the script on stdin.
+    ReplayRun Replay(const std::string& args, const std::string& script) {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string command = "cd '" + dir + "' && '" QUIBO_REPLAY "' " + args +
+                                    " < script.txt > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        ReplayRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream out(ReadFile(dir + "/out.txt"));
+        for (std::string line; std::getline(out, line);) run.lines.push_back(line);
+        run.errors = ReadFile(dir + "/err.txt");
+        return run;
+    }
+
+    std::string dir;
+    std::string data;
+};
+
+// Field k of a trace line: 0 is "tick", 1 the tick number, 4 viewAngle,
+// 15 playerAlive, 24 diffuseRed.
+std::string Field(const std::string& line, int k) {
+    std::istringstream words(line);
+    std::string word;
+    for (int i = 0; i <= k && words >> word;) ++i;
+    return word;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // top row first
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb = rgb;
+    return picture;
+}
+
+TEST_F(ReplayTest, FirstTickMovesBothRobotsTowardTheirTargets) {
+    const ReplayRun run = Replay("--data data", "tick\n");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    // Robot 0 hunts the player at the centre, robot 1 heads for the prize at
+    // (2, 2): 0.076 along each axis and 3 degrees of turn; the prize spins 2,
+    // the tilt swings by 0.7 and the flare grows by 0.1.
+    EXPECT_THAT(run.lines, testing::ElementsAre(
+                               "tick 1 0 0 0 0 0 0 2 2 2 0.699999988 0.699999988 0.400000006 0 1 0 0 "
+                               "3.92400002 3.92400002 3 -3.92400002 -3.92400002 3 0.400000006"));
+}
+
+TEST_F(ReplayTest, RightTurnSetsTheStepVector) {
+    const ReplayRun run = Replay("--data data", "down 39 # right arrow\ntick up 39 tick\n");
+    ASSERT_EQ(run.lines.size(), 2u) << run.errors;
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(Field(line, 4), "6");
+        EXPECT_EQ(Field(line, 5), "276");
+        EXPECT_EQ(Field(line, 6), "0.0261321161");   // 0.026132116
+        EXPECT_EQ(Field(line, 7), "-0.248630479");   // -0.24863048
+    }
+    EXPECT_EQ(Field(run.lines[0], 1), "1");
+    EXPECT_EQ(Field(run.lines[1], 1), "2");
+}
+
+TEST_F(ReplayTest, BrightnessShowsInTheLastField) {
+    const ReplayRun run = Replay("--data data", "char 43 tick char 45 char 95 tick\n");
+    ASSERT_EQ(run.lines.size(), 2u) << run.errors;
+    EXPECT_EQ(Field(run.lines[0], 24), "0.5");
+    EXPECT_EQ(Field(run.lines[1], 24), "0.300000012");
+}
+
+TEST_F(ReplayTest, TwoRunsOfOneScriptGiveTheSameTrace) {
+    const std::string script =
+        "down 38 tick 20 down 39 tick 15 up 39 down 17 tick 40 up 38 up 17 tick 150 char 32 tick 60\n";
+    const ReplayRun first = Replay("--data data", script);
+    const ReplayRun second = Replay("--data data", script);
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(first.lines.size(), 285u);
+    EXPECT_EQ(first.lines, second.lines);
+}
+
+TEST_F(ReplayTest, CloseAndEscEndTheRunWithoutReadingFurther) {
+    const char* scripts[] = {"tick close tick nonsense", "tick 2 char 27 tick 5", "close"};
+    const size_t ticks[] = {1, 2, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(scripts[i]);
+        const ReplayRun run = Replay("--data data", scripts[i]);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.lines.size(), ticks[i] + 1);
+        EXPECT_EQ(run.lines.back(), "closed");
+    }
+}
+
+TEST_F(ReplayTest, BadTokensFailWithOneLineOnStderr) {
+    const char* scripts[] = {"tick jump", "down", "down x", "char 4.5", "up -3", "tick -1",
+                             "tick 0", "down 99999999999"};
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const ReplayRun run = Replay("--data data", script);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_THAT(run.errors, HasSubstr("quibo-replay"));
+    }
+}
+
+TEST_F(ReplayTest, BadOptionsFail) {
+    const char* options[] = {"--size 640", "--size 0x480", "--size 640x-1", "--save 5", "--save x:a.png",
+                             "--save 0:a.png", "--bogus", "--data data no-such-script",
+                             "--data no-such-dir"};
+    for (const char* args : options) {
+        SCOPED_TRACE(args);
+        const ReplayRun run = Replay(args, "tick");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_FALSE(run.errors.empty());
+    }
+}
+
+TEST_F(ReplayTest, MissingModelEndsWithExitCodeOne) {
+    std::filesystem::remove(data + "/score.wrl");
+    const ReplayRun run = Replay("--data data", "tick");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.empty());
+}
+
+// Standing still, the hunting robot catches the player; Space then starts a
+// new game. In full screen the results box text goes to stderr.
+TEST_F(ReplayTest, NewGameAfterCaptureShowsResultsOnlyInFullScreen) {
+    for (bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen);
+        const ReplayRun run = Replay(fullScreen ? "--data data --fullscreen" : "--data data",
+                               "tick 100 char 32 tick\n");
+        ASSERT_EQ(run.lines.size(), 101u) << run.errors;
+        EXPECT_EQ(Field(run.lines[99], 15), "0");  // caught
+        EXPECT_EQ(Field(run.lines[100], 15), "1");
+        const std::string results =
+            "Game results: You " + Field(run.lines[99], 16) + ", Robots " + Field(run.lines[99], 17) + " !\n";
+        EXPECT_EQ(run.errors, fullScreen ? results : "");
+    }
+}
+
+TEST_F(ReplayTest, SavedFrameShowsTheArena) {
+    const ReplayRun run = Replay("--data data --size 320x240 --save 1:first.png --save 3:third.png", "tick 3");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Picture picture = ReadPng(dir + "/first.png");
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 240);
+    struct Probe {
+        int x, y;
+        unsigned char r, g, b;
+    };
+    const Probe probes[] = {
+        {160, 200, 200, 198, 200},  // floor below the centre, tinted by 0.99 green
+        {160, 90, 100, 150, 200},   // the wall straight ahead, untinted
+        {160, 5, 120, 120, 120},    // the ceiling at 0.6
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        const unsigned char* px = picture.At(p.x, p.y);
+        EXPECT_EQ(px[0], p.r);
+        EXPECT_EQ(px[1], p.g);
+        EXPECT_EQ(px[2], p.b);
+    }
+    EXPECT_EQ(ReadPng(dir + "/third.png").width, 320);
+}
+
+TEST_F(ReplayTest, FrameNeverDrawnIsAnError) {
+    const ReplayRun run = Replay("--data data --save 5:late.png", "tick 2");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/late.png"));
+}
+
+TEST_F(ReplayTest, PlaysWithTheGamesOwnAssets) {
+    if (!std::filesystem::exists(QUIBO_DATA_DIR "/robot.wrl")) GTEST_SKIP() << "no game assets yet";
+    const ReplayRun run = Replay("--data '" QUIBO_DATA_DIR "' --save 2:game.png", "down 38 tick 2 close");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.lines.size(), 3u);
+    const Picture picture = ReadPng(dir + "/game.png");
+    ASSERT_EQ(picture.width, 640);
+    const unsigned char* floorPixel = picture.At(320, 440);
+    EXPECT_GT(floorPixel[0] + floorPixel[1] + floorPixel[2], 0);
+}
+
+}  // namespace

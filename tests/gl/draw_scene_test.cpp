@@ -1,0 +1,257 @@
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "game/game_state.h"
+#include "render/gl.h"
+#include "render/scene.h"
+#include <gmock/gmock.h>
+
+#include "tests/gl/feedback.h"
+#include "tests/gl/gl_context.h"
+#include "tests/gl/render_test_host.h"
+
+namespace {
+
+struct Point {
+    float x, y, z;
+};
+
+bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+std::ostream& operator<<(std::ostream& out, const Point& p) {
+    return out << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+}
+
+// A marker triangle for a prop list: one corner at the model's origin, one
+// above it. It turns culling off so every view shows it.
+void CompileMarker(GLuint list, float r) {
+    glNewList(list, GL_COMPILE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glColor4f(r, 0.5f, 0.5f, 1.0f);
+    glBegin(GL_TRIANGLES);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glVertex3f(0.0f, 1.0f, 0.0f);
+    glVertex3f(0.25f, 0.0f, 0.5f);
+    glEnd();
+    glEndList();
+}
+
+class DrawSceneTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        game = GameState{};
+        PlaceRobots();
+        flareTexture = 3;
+        glDeleteLists(1, 3);
+        testAreaWidth = 64;
+        testAreaHeight = 64;
+        InitGL();
+        presentedFrames = 0;
+    }
+
+    // The frame's polygons in the camera's world units: with the projection
+    // mapping world units onto the device, the camera leaves them in eye units.
+    std::vector<WorldPolygon> Capture(unsigned seed) {
+        return CaptureWorldPolygons([seed] {
+            std::srand(seed);
+            DrawScene();
+        });
+    }
+};
+
+std::vector<Point> PointsOfColour(const std::vector<WorldPolygon>& polygons, float r, float g, float b) {
+    std::vector<Point> points;
+    for (const WorldPolygon& polygon : polygons) {
+        for (const WorldVertex& v : polygon) {
+            if (v.colour[0] != r || v.colour[1] != g || v.colour[2] != b) continue;
+            const Point p{v.position[0], v.position[1], v.position[2]};
+            bool known = false;
+            for (const Point& q : points) known = known || q == p;
+            if (!known) points.push_back(p);
+        }
+    }
+    return points;
+}
+
+TEST_F(DrawSceneTest, FlareSquareLiesOnTheFloorAroundThePrize) {
+    game.prizeX = 2.0f;
+    game.prizeZ = 2.0f;
+    game.flareSize = 0.3f;
+    // The eye at the centre, 0.6 above the floor: the floor is at y = -0.6 in eye units.
+    const float y = 1.4f + -2.0f;
+    EXPECT_THAT(PointsOfColour(Capture(1), 0.9f, 0.6f, 0.0f),
+                testing::UnorderedElementsAre(Point{2.3f, y, 2.3f}, Point{2.3f, y, 1.7f},
+                                              Point{1.7f, y, 1.7f}, Point{1.7f, y, 2.3f}));
+}
+
+TEST_F(DrawSceneTest, FlareCornersAreFloatSumsWithTheirTextureCorners) {
+    game.prizeX = -3.3f;
+    game.prizeZ = 5.1f;
+    game.flareSize = 1.7f;
+    game.playerX = 1.0f;
+    game.playerZ = -2.0f;
+    const float s = game.flareSize;
+    const std::vector<WorldPolygon> polygons = Capture(1);
+    struct Corner {
+        float x, z, s, t;
+    };
+    const Corner corners[] = {
+        {-3.3f + s, 5.1f + s, 0, 0}, {-3.3f + s, 5.1f - s, 0, 1},
+        {-3.3f - s, 5.1f - s, 1, 1}, {-3.3f - s, 5.1f + s, 1, 0}};
+    int seen[4] = {};
+    for (const WorldPolygon& polygon : polygons) {
+        for (const WorldVertex& v : polygon) {
+            if (v.colour[0] != 0.9f) continue;
+            for (int i = 0; i < 4; ++i) {
+                // The camera moves the world by the player's position.
+                if (v.position[0] != corners[i].x - 1.0f || v.position[2] != corners[i].z + 2.0f) continue;
+                ++seen[i];
+                EXPECT_EQ(v.texCoord[0], corners[i].s);
+                EXPECT_EQ(v.texCoord[1], corners[i].t);
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_GT(seen[i], 0) << "corner " << i + 1;
+}
+
+TEST_F(DrawSceneTest, EyeDropsFromAboveTheFloorToBelowTheCeilingOnCapture) {
+    // The floor (y = -2) in eye units: the eye 0.6 above it, or 0.6 below
+    // the ceiling (y = 2).
+    struct Case {
+        int alive;
+        float floorY;
+    };
+    const Case cases[] = {{1, 1.4f + -2.0f}, {0, -1.4f + -2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alive);
+        game.playerAlive = c.alive;
+        const std::vector<Point> flare = PointsOfColour(Capture(1), 0.9f, 0.6f, 0.0f);
+        EXPECT_EQ(flare.size(), 4u);
+        for (const Point& p : flare) EXPECT_EQ(p.y, c.floorY);
+    }
+}
+
+TEST_F(DrawSceneTest, RobotsAndPrizeStandAtTheirPlaces) {
+    CompileMarker(2, 0.25f);
+    CompileMarker(3, 0.75f);
+    game.robots[0] = Robot{3.0f, -4.5f, 0.0f};
+    game.robots[1] = Robot{-6.25f, 7.0f, 0.0f};
+    game.prizeX = 2.0f;
+    game.prizeZ = -1.5f;
+    const std::vector<WorldPolygon> polygons = Capture(1);
+    const float robotY = 1.4f + -1.9f;
+    const float prizeY = 1.4f + -1.94f;
+    EXPECT_THAT(PointsOfColour(polygons, 0.25f, 0.5f, 0.5f),
+                testing::UnorderedElementsAre(
+                    Point{3.0f, robotY, -4.5f}, Point{3.0f, robotY + 1.0f, -4.5f},
+                    Point{3.25f, robotY, -4.0f}, Point{-6.25f, robotY, 7.0f},
+                    Point{-6.25f, robotY + 1.0f, 7.0f}, Point{-6.0f, robotY, 7.5f}));
+    EXPECT_THAT(PointsOfColour(polygons, 0.75f, 0.5f, 0.5f),
+                testing::UnorderedElementsAre(Point{2.0f, prizeY, -1.5f},
+                                              Point{2.0f, prizeY + 1.0f, -1.5f},
+                                              Point{2.25f, prizeY, -1.0f}));
+}
+
+// The model is tilted about its own x axis first and then turned: with
+// heading 90 the top of a tilted robot leans along the world's x axis.
+TEST_F(DrawSceneTest, TiltIsAboutTheModelsOwnAxis) {
+    CompileMarker(2, 0.25f);
+    game.robots[0] = Robot{0.0f, 0.0f, 90.0f};
+    game.robots[1] = Robot{0.0f, 0.0f, 90.0f};
+    game.robotTilt = 30.0f;
+    const std::vector<Point> points = PointsOfColour(Capture(1), 0.25f, 0.5f, 0.5f);
+    bool sawTop = false;
+    for (const Point& p : points) {
+        if (p.y < 0.0f) continue;  // the top corner, 1 above the origin
+        sawTop = true;
+        EXPECT_NEAR(p.x, 0.5, 1e-5);
+        EXPECT_NEAR(p.y, 1.4 - 1.9 + std::cos(M_PI / 6.0), 1e-5);
+        EXPECT_NEAR(p.z, 0.0, 1e-5);
+    }
+    EXPECT_TRUE(sawTop);
+}
+
+TEST_F(DrawSceneTest, RedFlickerCoversTheViewOnlyWhileCaught) {
+    const unsigned seed = 77;
+    std::srand(seed);
+    const int first = std::rand();
+    const float alpha = static_cast<float>(static_cast<float>(first % 30) / 100.0);
+
+    game.playerAlive = 1;
+    EXPECT_TRUE(PointsOfColour(Capture(seed), 1.0f, 0.0f, 0.0f).empty());
+
+    game.playerAlive = 0;
+    const std::vector<WorldPolygon> polygons = Capture(seed);
+    EXPECT_THAT(PointsOfColour(polygons, 1.0f, 0.0f, 0.0f),
+                testing::UnorderedElementsAre(Point{-5, -5, -0.2f}, Point{-5, 5, -0.2f},
+                                              Point{5, 5, -0.2f}, Point{5, -5, -0.2f}));
+    for (const WorldPolygon& polygon : polygons) {
+        for (const WorldVertex& v : polygon) {
+            if (v.colour[0] == 1.0f && v.colour[1] == 0.0f) {
+                EXPECT_EQ(v.colour[3], alpha);
+            }
+        }
+    }
+}
+
+TEST_F(DrawSceneTest, TakesOneRandomNumberPerFrameOnlyWhileCaught) {
+    for (unsigned seed : {1u, 5u, 1234u}) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        const int first = std::rand();
+        const int second = std::rand();
+        const int third = std::rand();
+
+        game.playerAlive = 1;
+        std::srand(seed);
+        DrawScene();
+        DrawScene();
+        EXPECT_EQ(std::rand(), first);
+
+        game.playerAlive = 0;
+        std::srand(seed);
+        DrawScene();
+        EXPECT_EQ(std::rand(), second);
+        std::srand(seed);
+        DrawScene();
+        DrawScene();
+        EXPECT_EQ(std::rand(), third);
+    }
+}
+
+TEST_F(DrawSceneTest, LightFollowsTheEyeAndTheFramePresentsOnce) {
+    game.viewAngle = 90.0f;
+    game.playerX = 3.0f;
+    game.playerZ = 4.0f;
+    DrawScene();
+    EXPECT_EQ(presentedFrames, 1);
+    GLfloat position[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_EQ(position[0], 0.1f);
+    EXPECT_EQ(position[1], 0.0f);
+    EXPECT_EQ(position[2], 1.0f);
+    EXPECT_EQ(position[3], 0.4f);
+}
+
+TEST_F(DrawSceneTest, LeavesDepthCullingAndLightingOn) {
+    for (int alive : {1, 0}) {
+        SCOPED_TRACE(alive);
+        game.playerAlive = alive;
+        DrawScene();
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        GLint value = 0;
+        glGetIntegerv(GL_BLEND_SRC, &value);
+        EXPECT_EQ(value, GL_SRC_ALPHA);
+        glGetIntegerv(GL_BLEND_DST, &value);
+        EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "render/gl.h"
+#include "render/scene.h"
+#include "shell/events.h"
+#include "tests/gl/gl_context.h"
+#include "tests/gl/recording_platform.h"
+#include "tests/gl/render_test_host.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// Every field of the record, one by one, so a stray change names its field.
+void ExpectSameState(const GameState& want, const GameState& got) {
+#define SAME(field) EXPECT_EQ(got.field, want.field) << #field
+    SAME(playerX); SAME(playerZ); SAME(viewAngle); SAME(moveAngle); SAME(stepX); SAME(stepZ);
+    SAME(prizeX); SAME(prizeZ); SAME(prizeSpin); SAME(robotTilt); SAME(robotTiltRate);
+    SAME(flareSize); SAME(chaser); SAME(keyLeft); SAME(keyRight); SAME(keyUp); SAME(keyDown);
+    SAME(keyCtrl); SAME(keyZ); SAME(keyX); SAME(playerAlive); SAME(fullScreen); SAME(bilinear);
+    SAME(resIndex); SAME(scorePlayer); SAME(scoreRobots);
+    for (int i = 0; i < 4; ++i) {
+        SAME(lightPosition[i]);
+        SAME(lightDiffuse[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        SAME(resolutions[i][0]);
+        SAME(resolutions[i][1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SAME(robots[i].x);
+        SAME(robots[i].z);
+        SAME(robots[i].heading);
+    }
+#undef SAME
+}
+
+// A game in the middle of play: every field away from its start value.
+GameState MidGame() {
+    GameState s;
+    s.playerX = 1.5f;
+    s.playerZ = -2.25f;
+    s.viewAngle = 366.0f;
+    s.moveAngle = 96.0f;
+    s.stepX = 0.2f;
+    s.stepZ = -0.1f;
+    s.prizeX = -3.5f;
+    s.prizeZ = 6.25f;
+    s.prizeSpin = 42.0f;
+    s.robotTilt = -2.1f;
+    s.robotTiltRate = -0.7f;
+    s.flareSize = 1.3f;
+    s.chaser = 1;
+    s.keyLeft = 1;
+    s.keyUp = 1;
+    s.keyZ = 1;
+    s.bilinear = 0;
+    s.resIndex = 4;
+    s.scorePlayer = 3;
+    s.scoreRobots = 5;
+    s.robots[0] = Robot{-7.5f, 2.0f, 123.0f};
+    s.robots[1] = Robot{6.0f, -1.0f, 300.0f};
+    return s;
+}
+
+class EventsTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        game = GameState{};
+        PlaceRobots();
+        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
+        diffuseLevel[3] = 1.0f;
+        screenWidth = 0;
+        screenHeight = 0;
+        platformCalls.clear();
+        glDeleteLists(1, 3);
+        InitGL();
+    }
+
+    static std::vector<float> LightDiffuse() {
+        GLfloat d[4];
+        glGetLightfv(GL_LIGHT0, GL_DIFFUSE, d);
+        return {d[0], d[1], d[2], d[3]};
+    }
+    // Puts something else into the light, so a command is seen to set it.
+    static void SpoilLight() {
+        const GLfloat other[4] = {0.0f, 0.5f, 0.25f, 0.5f};
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, other);
+    }
+};
+
+TEST_F(EventsTest, MappedKeysSetAndClearTheirFlags) {
+    struct Case {
+        int key;
+        int GameState::*flag;
+    };
+    const Case cases[] = {
+        {37, &GameState::keyLeft}, {38, &GameState::keyUp},   {39, &GameState::keyRight},
+        {40, &GameState::keyDown}, {17, &GameState::keyCtrl}, {90, &GameState::keyZ},
+        {88, &GameState::keyX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GameState want = game;
+        KeyDown(c.key);
+        want.*c.flag = 1;
+        ExpectSameState(want, game);
+        KeyDown(c.key);  // auto-repeat
+        ExpectSameState(want, game);
+        KeyUp(c.key);
+        want.*c.flag = 0;
+        ExpectSameState(want, game);
+    }
+    EXPECT_TRUE(platformCalls.empty());
+}
+
+TEST_F(EventsTest, UnmappedKeysChangeNothing) {
+    game = MidGame();
+    const GameState before = game;
+    for (int key : {0, 16, 18, 27, 32, 36, 41, 65, 87, 89, 91, 120, 122, 187, 255, -1, 1000}) {
+        KeyDown(key);
+        KeyUp(key);
+    }
+    ExpectSameState(before, game);
+    EXPECT_TRUE(platformCalls.empty());
+}
+
+TEST_F(EventsTest, BrighterStepsToJustAboveOneThenHolds) {
+    const float steps[] = {0.5f, 0.6f, 0.70000005f, 0.80000007f, 0.9000001f, 1.0000001f, 1.0000001f};
+    for (int code : {'+', '='}) {
+        SCOPED_TRACE(code);
+        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
+        for (float want : steps) {
+            SpoilLight();
+            CharTyped(code);
+            EXPECT_EQ(diffuseLevel[0], want);
+            EXPECT_EQ(diffuseLevel[1], want);
+            EXPECT_EQ(diffuseLevel[2], want);
+            EXPECT_EQ(diffuseLevel[3], 1.0f);
+            EXPECT_THAT(LightDiffuse(), ElementsAre(want, want, want, 1.0f));
+        }
+    }
+}
+
+TEST_F(EventsTest, DarkerStepsToJustBelowZeroThenHolds) {
+    const float steps[] = {0.300000012f, 0.200000018f, 0.100000016f, 1.4901161e-8f, -0.099999987f, -0.099999987f};
+    for (int code : {'-', '_'}) {
+        SCOPED_TRACE(code);
+        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
+        for (float want : steps) {
+            SpoilLight();
+            CharTyped(code);
+            EXPECT_EQ(diffuseLevel[0], want);
+            EXPECT_EQ(diffuseLevel[1], want);
+            EXPECT_EQ(diffuseLevel[2], want);
+            EXPECT_THAT(LightDiffuse(), ElementsAre(want, want, want, 1.0f));
+        }
+    }
+}
+
+TEST_F(EventsTest, OnlyRedIsTested) {
+    diffuseLevel[0] = 0.95f;
+    diffuseLevel[1] = 2.0f;
+    diffuseLevel[2] = -3.0f;
+    CharTyped('+');
+    EXPECT_EQ(diffuseLevel[0], 0.95f + 0.1f);
+    EXPECT_EQ(diffuseLevel[1], 2.0f + 0.1f);
+    EXPECT_EQ(diffuseLevel[2], -3.0f + 0.1f);
+}
+
+TEST_F(EventsTest, OtherCharactersAndSpaceWhileAliveChangeNothing) {
+    game = MidGame();
+    const GameState before = game;
+    for (int code : {32, 97, 90, 42, 13, 0, 127, 200}) CharTyped(code);
+    ExpectSameState(before, game);
+    EXPECT_EQ(diffuseLevel[0], 0.4f);
+    EXPECT_TRUE(platformCalls.empty());
+}
+
+TEST_F(EventsTest, NewGameResetsScoresRobotsAndPlayerOnly) {
+    struct Case {
+        int fullScreen;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {1, {"results Game results: You 3, Robots 5 !"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullScreen);
+        platformCalls.clear();
+        game = MidGame();
+        game.fullScreen = c.fullScreen;
+        game.playerAlive = 0;
+        GameState want = game;
+        want.playerAlive = 1;
+        want.scorePlayer = 0;
+        want.scoreRobots = 0;
+        want.robots[0] = Robot{4.0f, 4.0f, 0.0f};
+        want.robots[1] = Robot{-4.0f, -4.0f, 0.0f};
+        want.playerX = 0.0f;
+        want.playerZ = 0.0f;
+        CharTyped(' ');
+        ExpectSameState(want, game);
+        EXPECT_EQ(platformCalls, c.calls);
+    }
+}
+
+TEST_F(EventsTest, EscAndCloseRequestRestoreTheDisplayAndQuit) {
+    screenWidth = 1280;
+    screenHeight = 1024;
+    CharTyped(27);
+    EXPECT_THAT(platformCalls, ElementsAre("display 1280x1024x16", "show cursor", "stop timer", "quit 0"));
+    platformCalls.clear();
+    game = MidGame();
+    const GameState before = game;
+    CloseGame();
+    EXPECT_THAT(platformCalls, ElementsAre("display 1280x1024x16", "show cursor", "stop timer", "quit 0"));
+    ExpectSameState(before, game);
+}
+
+TEST_F(EventsTest, TimerSetsTheTitleFromTheScoresBeforeTheTick) {
+    // The player stands on the prize, so this tick takes it.
+    game.scorePlayer = 3;
+    game.scoreRobots = 5;
+    game.playerX = 2.0f;
+    game.playerZ = 2.0f;
+    presentedFrames = 0;
+    std::srand(1);
+    TimerTick();
+    EXPECT_THAT(platformCalls, ElementsAre("title Quibo! You 3 : Robots 5 !"));
+    EXPECT_EQ(game.scorePlayer, 4);
+    EXPECT_EQ(presentedFrames, 1);
+    TimerTick();
+    EXPECT_THAT(platformCalls, ElementsAre("title Quibo! You 3 : Robots 5 !", "title Quibo! You 4 : Robots 5 !"));
+    EXPECT_EQ(presentedFrames, 2);
+}
+
+TEST_F(EventsTest, TimerRunsOneGameTick) {
+    KeyDown(39);
+    TimerTick();
+    EXPECT_EQ(game.viewAngle, 6.0f);
+    EXPECT_EQ(game.prizeSpin, 2.0f);
+    EXPECT_EQ(game.robots[0].heading, 3.0f);
+}
+
+}  // namespace

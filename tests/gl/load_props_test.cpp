@@ -1,0 +1,113 @@
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "render/gl.h"
+#include "render/prop_model.h"
+#include "render/scene.h"
+#include "tests/gl/feedback.h"
+#include "tests/gl/gl_context.h"
+#include "tests/gl/scene_files.h"
+
+namespace {
+
+using Vertices = std::vector<std::array<float, 3>>;
+
+// Writes robot.wrl and score.wrl into a fresh directory and runs LoadProps there.
+class LoadPropsTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        dir = MakeTempDir("quibo-props-");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        chdir("/");
+        std::filesystem::remove_all(dir);
+    }
+    void Load(const Vertices& robot, const Vertices& prize) {
+        WriteModel(dir + "/robot.wrl", robot);
+        WriteModel(dir + "/score.wrl", prize);
+        LoadProps();
+    }
+    std::string dir;
+};
+
+// The positions of every vertex that list draws, seen with no culling.
+Vertices ListVertices(GLuint list) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    Vertices out;
+    for (const WorldPolygon& polygon : CaptureWorldPolygons([list] { glCallList(list); })) {
+        for (const WorldVertex& v : polygon) out.push_back({v.position[0], v.position[1], v.position[2]});
+    }
+    return out;
+}
+
+Vertices Scaled(const Vertices& in, float factor) {
+    Vertices out = in;
+    for (auto& v : out) {
+        for (float& c : v) c = c * factor;
+    }
+    return out;
+}
+
+TEST_F(LoadPropsTest, ScalesEachModelsLargestExtentToItsSize) {
+    struct Case {
+        const char* name;
+        Vertices robot;
+        float robotFactor;
+        Vertices prize;
+        float prizeFactor;
+    };
+    const Case cases[] = {
+        {"extents 2.0 3.4 1.0 and 1.2 0.3 1.2 halve",
+         {{0.0f, 0.0f, 0.0f}, {2.0f, 0.4f, 0.2f}, {0.4f, 3.4f, 1.0f}}, 0.5f,
+         {{0.0f, 0.0f, 0.0f}, {1.2f, 0.1f, 0.4f}, {0.2f, 0.3f, 1.2f}}, 0.5f},
+        {"models at their sizes stay as they are",
+         {{0.0f, 0.0f, 0.3f}, {1.7f, 0.4f, 0.2f}, {0.4f, 1.2f, 1.1f}}, 1.0f,
+         {{-0.3f, 0.0f, 0.0f}, {0.3f, 0.1f, 0.2f}, {0.1f, 0.3f, 0.5f}}, 1.0f},
+        {"small models grow about their origin",
+         {{-0.25f, 0.0f, 0.0f}, {0.25f, 0.125f, 0.0625f}, {0.0f, 0.0f, 0.125f}}, 3.4f,
+         {{0.0f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f}, {0.0f, 0.0f, 3.0f}}, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.robot, c.prize);
+        EXPECT_EQ(ListVertices(2), Scaled(c.robot, c.robotFactor));
+        EXPECT_EQ(ListVertices(3), Scaled(c.prize, c.prizeFactor));
+    }
+}
+
+TEST_F(LoadPropsTest, TheQuotientIsRoundedToFloat) {
+    // 1.7 / 3 and 0.6 / 7 are not exact: the factor is the float nearest them.
+    const Vertices robot = {{0.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 0.5f}, {1.0f, 2.0f, 1.5f}};
+    const Vertices prize = {{0.0f, 0.0f, 0.0f}, {7.0f, 1.0f, 0.5f}, {1.0f, 2.0f, 1.5f}};
+    Load(robot, prize);
+    EXPECT_EQ(ListVertices(2), Scaled(robot, static_cast<float>(1.7f / 3.0)));
+    EXPECT_EQ(ListVertices(3), Scaled(prize, static_cast<float>(0.6f / 7.0)));
+}
+
+TEST_F(LoadPropsTest, ASingleVertexModelIsCompiledUnscaled) {
+    const Vertices point = {{0.25f, 0.5f, 0.75f}};
+    Load(point, point);
+    const Vertices expected = {point[0], point[0], point[0]};
+    EXPECT_EQ(ListVertices(2), expected);
+    EXPECT_EQ(ListVertices(3), expected);
+}
+
+TEST_F(LoadPropsTest, LeavesTheScratchModelEmpty) {
+    Load({{0.0f, 0.0f, 0.0f}, {2.0f, 0.4f, 0.2f}, {0.4f, 3.4f, 1.0f}},
+         {{0.0f, 0.0f, 0.0f}, {1.2f, 0.1f, 0.4f}, {0.2f, 0.3f, 1.2f}});
+    EXPECT_EQ(propModel.vertices, nullptr);
+    EXPECT_EQ(propModel.objects, nullptr);
+    EXPECT_EQ(propModel.vertexCount, 0u);
+    EXPECT_EQ(propModel.objectCount, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A frame to save: the picture drawn on timer event `tick`.
+struct FrameSave {
+    int tick;
+    std::string path;
+};
+
+struct ReplayOptions {
+    std::string dataDir;  // empty: stay in the working directory
+    int width = 640;
+    int height = 480;
+    int fullScreen = 0;
+    std::vector<FrameSave> saves;
+    std::string scriptPath;  // empty: read the script from stdin
+};
+
+// Fills options from the command line; 0 after printing a one-line error.
+int ParseReplayOptions(int argc, char** argv, ReplayOptions* options);

@@ -1,0 +1,92 @@
+#include "tools/replay/replay_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+int NextToken(ScriptReader* reader, std::string* token) {
+    if (reader->hasPending) {
+        reader->hasPending = false;
+        *token = reader->pending;
+        return 1;
+    }
+    token->clear();
+    int c = std::fgetc(reader->stream);
+    for (;;) {
+        if (c == EOF) return !token->empty();
+        if (c == '#') {
+            while (c != EOF && c != '\n') c = std::fgetc(reader->stream);
+            continue;
+        }
+        if (std::isspace(c)) {
+            if (!token->empty()) {
+                // Leave the newline to be counted with the next token.
+                std::ungetc(c, reader->stream);
+                return 1;
+            }
+            if (c == '\n') ++reader->line;
+        } else {
+            token->push_back(static_cast<char>(c));
+        }
+        c = std::fgetc(reader->stream);
+    }
+}
+
+// A non-negative decimal number that fits an int.
+int ParseNumber(const std::string& token, int* value) {
+    if (token.empty() || !std::isdigit(static_cast<unsigned char>(token[0]))) return 0;
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(token.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed > INT_MAX) return 0;
+    *value = static_cast<int>(parsed);
+    return 1;
+}
+
+int Bad(const ScriptReader* reader, const char* what, const std::string& token) {
+    std::fprintf(stderr, "quibo-replay: line %d: %s '%s'\n", reader->line, what, token.c_str());
+    return -1;
+}
+
+}  // namespace
+
+int NextCommand(ScriptReader* reader, ScriptCommand* command) {
+    std::string word;
+    if (!NextToken(reader, &word)) return 0;
+    if (word == "close") {
+        *command = {ScriptEvent::Close, 0};
+        return 1;
+    }
+    if (word == "tick") {
+        *command = {ScriptEvent::Tick, 1};
+        std::string next;
+        if (!NextToken(reader, &next)) return 1;
+        int count = 0;
+        if (ParseNumber(next, &count)) {
+            if (count < 1) return Bad(reader, "tick count must be at least 1", next);
+            command->value = count;
+        } else {
+            reader->pending = next;
+            reader->hasPending = true;
+        }
+        return 1;
+    }
+    ScriptEvent event;
+    if (word == "down") {
+        event = ScriptEvent::KeyDown;
+    } else if (word == "up") {
+        event = ScriptEvent::KeyUp;
+    } else if (word == "char") {
+        event = ScriptEvent::Char;
+    } else {
+        return Bad(reader, "unknown command", word);
+    }
+    std::string number;
+    if (!NextToken(reader, &number)) return Bad(reader, "missing code after", word);
+    if (!ParseNumber(number, &command->value)) return Bad(reader, "bad code", number);
+    command->event = event;
+    return 1;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdio>
+
+// The state line printed after timer event `tick`.
+void PrintTrace(FILE* out, int tick);
