@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Full screen on a display of the chosen size: the game covers the screen, and
+# after a capture Space shows the results box above it while the game goes on;
+# Enter dismisses it and the new game starts from 0 and 0.
+set -u
+source "$(dirname "$0")/linux_lib.sh"
+program=$1
+data=$2
+
+e2e_start_display 640x480
+e2e_copy_data "$data"
+e2e_start_game "$program"
+
+dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
+# The "Switch to Fullscreen" box: 112, 84 dialog units is 168, 136 pixels.
+xdotool mousemove --window "$dialog" 175 143 click 1
+e2e_shot "$dialog" "$e2e_work/dialog.png"
+mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
+awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }' || e2e_fail "full-screen box not checked ($mark)"
+e2e_keys "$dialog" Return
+
+game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
+geometry=$(xwininfo -id "$game" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}')
+[ "$geometry" = "0,0 640x480" ] || e2e_fail "full-screen window at $geometry"
+e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
+
+# Standing still, the hunting robot catches the player within a few seconds.
+sleep 3
+e2e_keys "$game" space
+box=$(e2e_wait_window '^Game results$') || e2e_fail "no \"Game results\" box after Space"
+e2e_shot root "$e2e_work/screen.png"
+box_geometry=$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print w"x"h"+"x"+"y}')
+# The box is on top: the screen shows the box's own picture where it stands.
+e2e_shot "$box" "$e2e_work/box.png"
+convert "$e2e_work/screen.png" -crop "$box_geometry" +repage "$e2e_work/screen_box.png"
+covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
+[ "$covered" = 0 ] || e2e_fail "the results box is not above the game ($covered pixels differ)"
+
+# The game keeps drawing while the box is open: the flicker changes every frame.
+e2e_shot "$game" "$e2e_work/under1.png"
+sleep 0.2
+e2e_shot "$game" "$e2e_work/under2.png"
+moved=$(e2e_differ "$e2e_work/under1.png" "$e2e_work/under2.png")
+[ "$moved" -gt 1000 ] || e2e_fail "the game stood still under the results box ($moved pixels changed)"
+[ "$(xdotool getwindowname "$game")" = "Quibo! You 0 : Robots 1 !" ] || e2e_fail "scores reset before OK"
+
+e2e_keys "$box" Return
+e2e_wait_gone '^Game results$' || e2e_fail "Enter did not dismiss the results box"
+e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no new game after the results box"
+
+e2e_keys "$game" Escape
+rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
+echo PASS

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "game/game_state.h"
+#include "shell/sdl/setup_layout.h"
+#include "shell/sdl/setup_settings.h"
+
+namespace {
+
+const SetupControl* Control(int id) {
+    for (const SetupControl& control : setupControls) {
+        if (control.id == id) return &control;
+    }
+    return nullptr;
+}
+
+TEST(SetupSettings, DefaultsShowTheMiddleSizeAndBilinearOnly) {
+    const SetupControlsState controls = ControlsFromSettings(GameState{});
+    EXPECT_EQ(controls.sizeChecked[0], 0);
+    EXPECT_EQ(controls.sizeChecked[1], 0);
+    EXPECT_EQ(controls.sizeChecked[2], 1);
+    EXPECT_EQ(controls.sizeChecked[3], 0);
+    EXPECT_EQ(controls.sizeChecked[4], 0);
+    EXPECT_EQ(controls.bilinearChecked, 1);
+    EXPECT_EQ(controls.fullScreenChecked, 0);
+}
+
+TEST(SetupSettings, StartAtOnceKeepsTheDefaults) {
+    GameState state;
+    SettingsFromControls(ControlsFromSettings(state), &state);
+    EXPECT_EQ(state.resIndex, 2);
+    EXPECT_EQ(state.bilinear, 1);
+    EXPECT_EQ(state.fullScreen, 0);
+}
+
+TEST(SetupSettings, LargestSizeWithBothBoxes) {
+    GameState state;
+    SettingsFromControls(SetupControlsState{{0, 0, 0, 0, 1}, 1, 1}, &state);
+    EXPECT_EQ(state.resIndex, 4);
+    EXPECT_EQ(state.bilinear, 1);
+    EXPECT_EQ(state.fullScreen, 1);
+}
+
+TEST(SetupSettings, UncheckedBilinearGivesNearest) {
+    GameState state;
+    SettingsFromControls(SetupControlsState{{1, 0, 0, 0, 0}, 0, 0}, &state);
+    EXPECT_EQ(state.resIndex, 0);
+    EXPECT_EQ(state.bilinear, 0);
+}
+
+TEST(SetupSettings, FirstCheckedSizeWinsAndNoneKeepsTheSetting) {
+    GameState state;
+    SettingsFromControls(SetupControlsState{{0, 1, 0, 1, 0}, 1, 0}, &state);
+    EXPECT_EQ(state.resIndex, 1);
+    state.resIndex = 3;
+    SettingsFromControls(SetupControlsState{{0, 0, 0, 0, 0}, 1, 0}, &state);
+    EXPECT_EQ(state.resIndex, 3);
+}
+
+TEST(SetupLayout, ControlsInCreationOrderWithTheirTexts) {
+    const int ids[kSetupControlCount] = {2000, 2001, 2002, 2003, 2004, 2010, 101, 102, 1, 105, 2011};
+    const char* texts[kSetupControlCount] = {"320 x 240", "400 x 300", "640 x 480", "800 x 600", "1024 x 768 ...",
+                                             "Use bilinear texture filtering", "Resolution", "OpenGL setup",
+                                             "Start", "Q U I B O !", "Switch to Fullscreen"};
+    for (int i = 0; i < kSetupControlCount; ++i) {
+        EXPECT_EQ(setupControls[i].id, ids[i]);
+        EXPECT_STREQ(setupControls[i].text, texts[i]);
+    }
+    EXPECT_STREQ(setupCaption, "Quibo setup");
+    for (int id = 2000; id <= 2004; ++id) EXPECT_EQ(Control(id)->kind, SetupControlKind::SizeRadio);
+    EXPECT_EQ(Control(2010)->kind, SetupControlKind::CheckBox);
+    EXPECT_EQ(Control(2011)->kind, SetupControlKind::CheckBox);
+    EXPECT_EQ(Control(101)->kind, SetupControlKind::GroupFrame);
+    EXPECT_EQ(Control(1)->kind, SetupControlKind::PushButton);
+    EXPECT_EQ(Control(105)->kind, SetupControlKind::Label);
+}
+
+TEST(SetupLayout, DialogUnitsScaleByTheEightPointFont) {
+    // Start: 116, 155 and 40 x 14 units.
+    const SetupControl* start = Control(1);
+    EXPECT_EQ(DluToPixelsX(start->x), 174);
+    EXPECT_EQ(DluToPixelsY(start->y), 251);
+    EXPECT_EQ(DluToPixelsX(start->width), 60);
+    EXPECT_EQ(DluToPixelsY(start->height), 22);
+    EXPECT_EQ(DluToPixelsX(kSetupDialogWidth), 414);
+    EXPECT_EQ(DluToPixelsY(kSetupDialogHeight), 289);
+    EXPECT_EQ(DluToPixelsX(kSetupDialogX), 175);
+    EXPECT_EQ(DluToPixelsY(kSetupDialogY), 16);
+}
+
+}  // namespace
