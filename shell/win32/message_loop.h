@@ -1,0 +1,5 @@
+#pragma once
+
+// Polls for messages without blocking and dispatches them until the quit
+// message; returns its exit code.
+int RunMessageLoop();

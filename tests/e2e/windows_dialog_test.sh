@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The setup dialog as compiled and as shown, Esc ignored, Enter starting the
+# game in its centred window, and the title following the score.
+source "$(dirname "$0")/wine_common.sh"
+start_display 1024x768
+stage_data
+
+# The template in the .exe, exactly as the program declares it.
+probe template "$work/run/quibo.exe" >"$work/template"
+cat >"$work/expected" <<'END'
+dialog style=0x90C800C0 exstyle=0x00000000 items=11 at=117,10 size=276x178 menu="" class="" caption="Quibo setup" font=8,"Helv"
+item id=2000 class=BUTTON style=0x50000009 exstyle=0x00000000 at=21,46 size=78x10 text="320 x 240"
+item id=2001 class=BUTTON style=0x50000009 exstyle=0x00000000 at=21,59 size=70x10 text="400 x 300"
+item id=2002 class=BUTTON style=0x50000009 exstyle=0x00000000 at=21,73 size=78x10 text="640 x 480"
+item id=2003 class=BUTTON style=0x50000009 exstyle=0x00000000 at=21,88 size=73x10 text="800 x 600"
+item id=2004 class=BUTTON style=0x50000009 exstyle=0x00000000 at=21,101 size=75x10 text="1024 x 768 ..."
+item id=2010 class=BUTTON style=0x50010003 exstyle=0x00000000 at=112,68 size=125x10 text="Use bilinear texture filtering"
+item id=101 class=BUTTON style=0x50000007 exstyle=0x00000000 at=16,35 size=242x84 text="Resolution"
+item id=102 class=BUTTON style=0x50000007 exstyle=0x00000000 at=103,49 size=146x60 text="OpenGL setup"
+item id=1 class=BUTTON style=0x50010000 exstyle=0x00000000 at=116,155 size=40x14 text="Start"
+item id=105 class=STATIC style=0x50020000 exstyle=0x00000000 at=118,16 size=49x11 text="Q U I B O !"
+item id=2011 class=BUTTON style=0x50010003 exstyle=0x00000000 at=112,84 size=101x10 text="Switch to Fullscreen"
+icon id=101 size=32x32 colours=0 bits=8
+END
+diff -u "$work/expected" "$work/template" || fail "dialog or icon resource differs"
+
+start_game
+wait_window "Quibo setup" >/dev/null
+probe controls "Quibo setup" >"$work/controls"
+cat "$work/controls"
+# Creation order, texts, and the defaults: 640 x 480, bilinear on, windowed.
+[ "$(grep -o '^control id=[0-9]*' "$work/controls" | tr '\n' ' ')" = \
+  "control id=2000 control id=2001 control id=2002 control id=2003 control id=2004 control id=2010 control id=101 control id=102 control id=1 control id=105 control id=2011 " ] \
+  || fail "controls not in order"
+checked() { field "$(grep "^control id=$1 " "$work/controls")" checked; }
+[ "$(checked 2000)$(checked 2001)$(checked 2002)$(checked 2003)$(checked 2004)" = 00100 ] || fail "size buttons"
+[ "$(checked 2010)" = 1 ] || fail "bilinear not checked"
+[ "$(checked 2011)" = 0 ] || fail "full screen checked"
+grep -q '^control id=1 class=Button .*text="Start"' "$work/controls" || fail "no Start button"
+
+# Esc is IDCANCEL, which the dialog ignores.
+xdotool key Escape
+sleep 1
+wait_window "Quibo setup" >/dev/null
+[ ! -s "$work/exit" ] || fail "Esc ended the program"
+
+# The probe sees every title the window takes from its creation on.
+(probe titles "Quibo !" 3 >"$work/titles") &
+titles_pid=$!
+sleep 1
+xdotool key Return
+wait_gone "Quibo setup"
+window=$(wait_window "Quibo! You 0 : Robots 1 !")
+wait "$titles_pid" || fail "titles not seen"
+printf 'title "%s"\n' "Quibo !" "Quibo! You 0 : Robots 0 !" "Quibo! You 0 : Robots 1 !" >"$work/titles_expected"
+diff -u "$work/titles_expected" "$work/titles" || fail "titles"
+[ "$(xdotool getwindowname "$window")" = "Quibo! You 0 : Robots 1 !" ] || fail "X title"
+
+# 640 x 480 centred on 1024 x 768; caption and system menu only, own DC.
+info=$(window_info "Quibo !")
+echo "$info"
+[ "$(field "$info" at)" = 192,144 ] || fail "window not centred"
+[ "$(field "$info" size)" = 640x480 ] || fail "window size"
+[ "$(field "$info" classstyle)" = 0x00000020 ] || fail "class style"
+style=$(field "$info" style)
+(( (style & 0x80000000) == 0 )) || fail "windowed window is a pop-up"
+(( (style & 0x00C80000) == 0x00C80000 )) || fail "no caption and system menu"
+(( (style & 0x00070000) == 0 )) || fail "sizing border or minimise/maximise box"
+
+xdotool key Escape
+wait_game
+[ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
+echo PASS

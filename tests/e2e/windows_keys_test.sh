@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Held arrow keys reach the game: each one changes the picture far more than
+# the game changes it on its own, and Esc then ends the game with 0.
+source "$(dirname "$0")/wine_common.sh"
+start_display 1024x768
+stage_data
+
+start_game
+wait_window "Quibo setup" >/dev/null
+xdotool key Return
+wait_gone "Quibo setup"
+wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
+info=$(window_info "Quibo !")
+at=$(field "$info" at)
+# The middle of the drawing area, clear of the caption and border.
+area="600x400+$(( ${at%,*} + 17 ))+$(( ${at#*,} + 50 ))"
+
+# Standing still the player is soon caught; after that the view stays put,
+# apart from the robots and the red flicker, which the measure ignores.
+still=
+for _ in $(seq 20); do
+  sleep 0.5
+  shot "$work/a.png" "$area"
+  sleep 0.5
+  shot "$work/b.png" "$area"
+  still=$(ncc "$work/a.png" "$work/b.png")
+  awk -v n="$still" 'BEGIN { exit !(n > 0.95) }' && break
+done
+echo "without keys: $still"
+awk -v n="$still" 'BEGIN { exit !(n > 0.95) }' || fail "the picture never settles"
+
+# press KEY SECONDS: holds the key, then the picture must differ from the last one.
+press() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+  sleep 0.3
+  shot "$work/after.png" "$area"
+  local n
+  n=$(ncc "$work/b.png" "$work/after.png")
+  echo "$1: $n"
+  awk -v n="$n" 'BEGIN { exit !(n < 0.8) }' || fail "$1 did not change the picture"
+  mv "$work/after.png" "$work/b.png"
+}
+# A turn comes first: it sets the step that Up and Down walk by.
+press Left 0.2
+press Right 0.4
+press Up 1
+press Down 2
+
+xdotool key Escape
+wait_game
+[ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
+echo PASS

@@ -1,0 +1,170 @@
+// Looks at the Windows program from beside it, under the same Wine server:
+// the dialog template compiled into the .exe, the live controls and windows,
+// and the titles a window goes through. Prints one line per item.
+//
+//   windows_probe template <exe>           dialog 1000 and icon 101 as stored
+//   windows_probe controls <window title>  child windows with screen rectangles
+//   windows_probe window <class name>      style, class and rectangles of a window
+//   windows_probe titles <class name> <n>  the first n distinct titles of a window
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Narrow(const WCHAR* text) {
+    std::string out;
+    for (; *text != 0; ++text) out += *text < 128 ? static_cast<char>(*text) : '?';
+    return out;
+}
+
+// A name-or-ordinal field of a dialog template: 0xFFFF then an ordinal, or a
+// zero-terminated string. Advances p past it.
+std::string NameOrOrdinal(const WORD*& p) {
+    if (*p == 0xFFFF) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "#%u", p[1]);
+        p += 2;
+        return buffer;
+    }
+    std::string text = Narrow(reinterpret_cast<const WCHAR*>(p));
+    p += text.size() + 1;
+    return text;
+}
+
+const WORD* AlignDword(const WORD* p) {
+    return reinterpret_cast<const WORD*>((reinterpret_cast<ULONG_PTR>(p) + 3) & ~ULONG_PTR(3));
+}
+
+int PrintTemplate(const char* exe) {
+    HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) return 2;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1000), MAKEINTRESOURCEA(5));
+    if (found == nullptr) return 3;
+    const auto* dialog = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
+    // A DIALOGEX template starts with version 1 and signature 0xFFFF.
+    const WORD* p = reinterpret_cast<const WORD*>(dialog);
+    if (p[0] == 1 && p[1] == 0xFFFF) {
+        std::printf("dialogex\n");
+        return 0;
+    }
+    std::printf("dialog style=0x%08lX exstyle=0x%08lX items=%d at=%d,%d size=%dx%d",
+                dialog->style, dialog->dwExtendedStyle, dialog->cdit, dialog->x, dialog->y,
+                dialog->cx, dialog->cy);
+    p = reinterpret_cast<const WORD*>(dialog + 1);
+    std::string menu = NameOrOrdinal(p);
+    std::string windowClass = NameOrOrdinal(p);
+    std::string caption = NameOrOrdinal(p);
+    std::printf(" menu=\"%s\" class=\"%s\" caption=\"%s\"", menu.c_str(), windowClass.c_str(),
+                caption.c_str());
+    if (dialog->style & DS_SETFONT) {
+        WORD points = *p++;
+        std::string face = NameOrOrdinal(p);
+        std::printf(" font=%d,\"%s\"", points, face.c_str());
+    }
+    std::printf("\n");
+    for (int i = 0; i < dialog->cdit; ++i) {
+        p = AlignDword(p);
+        const auto* item = reinterpret_cast<const DLGITEMTEMPLATE*>(p);
+        p = reinterpret_cast<const WORD*>(item + 1);
+        std::string itemClass = NameOrOrdinal(p);
+        std::string text = NameOrOrdinal(p);
+        WORD extra = *p++;
+        p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + extra);
+        std::printf("item id=%d class=%s style=0x%08lX exstyle=0x%08lX at=%d,%d size=%dx%d text=\"%s\"\n",
+                    item->id, itemClass.c_str(), item->style, item->dwExtendedStyle, item->x, item->y,
+                    item->cx, item->cy, text.c_str());
+    }
+    found = FindResourceA(module, MAKEINTRESOURCEA(101), MAKEINTRESOURCEA(14));
+    if (found != nullptr) {
+        const BYTE* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+        WORD count = *reinterpret_cast<const WORD*>(group + 4);
+        for (int i = 0; i < count; ++i) {
+            const BYTE* entry = group + 6 + 14 * i;
+            std::printf("icon id=101 size=%dx%d colours=%d bits=%d\n", entry[0] ? entry[0] : 256,
+                        entry[1] ? entry[1] : 256, entry[2], *reinterpret_cast<const WORD*>(entry + 6));
+        }
+    }
+    return 0;
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+    char windowClass[64];
+    char text[256];
+    GetClassNameA(control, windowClass, sizeof windowClass);
+    GetWindowTextA(control, text, sizeof text);
+    RECT r;
+    GetWindowRect(control, &r);
+    LONG style = GetWindowLongA(control, GWL_STYLE);
+    LRESULT checked = SendMessageA(control, BM_GETCHECK, 0, 0);
+    std::printf("control id=%d class=%s style=0x%08lX checked=%d at=%ld,%ld size=%ldx%ld text=\"%s\"\n",
+                GetDlgCtrlID(control), windowClass, static_cast<unsigned long>(style),
+                std::strcmp(windowClass, "Button") == 0 ? static_cast<int>(checked) : -1,
+                r.left, r.top, r.right - r.left, r.bottom - r.top, text);
+    return TRUE;
+}
+
+int PrintControls(const char* title) {
+    HWND window = FindWindowA(nullptr, title);
+    if (window == nullptr) return 2;
+    EnumChildWindows(window, PrintControl, 0);
+    return 0;
+}
+
+int PrintWindow(const char* className) {
+    HWND window = FindWindowA(className, nullptr);
+    if (window == nullptr) return 2;
+    RECT outer;
+    RECT client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    char text[256];
+    GetWindowTextA(window, text, sizeof text);
+    std::printf("window style=0x%08lX exstyle=0x%08lX at=%ld,%ld size=%ldx%ld client=%ldx%ld "
+                "classstyle=0x%08lX visible=%d title=\"%s\"\n",
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), outer.left, outer.top,
+                outer.right - outer.left, outer.bottom - outer.top, client.right, client.bottom,
+                static_cast<unsigned long>(GetClassLongA(window, GCL_STYLE)),
+                IsWindowVisible(window) ? 1 : 0, text);
+    return 0;
+}
+
+// Polls fast enough to see every title, as the game rewrites it on each tick.
+int PrintTitles(const char* className, int wanted) {
+    HWND window = nullptr;
+    std::string last;
+    for (int seen = 0; seen < wanted;) {
+        if (window == nullptr) {
+            window = FindWindowA(className, nullptr);
+            if (window == nullptr) {
+                Sleep(1);
+                continue;
+            }
+        }
+        char text[256];
+        if (!IsWindow(window)) return 3;
+        GetWindowTextA(window, text, sizeof text);
+        if (seen == 0 || last != text) {
+            last = text;
+            std::printf("title \"%s\"\n", text);
+            std::fflush(stdout);
+            ++seen;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "template") == 0) return PrintTemplate(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "controls") == 0) return PrintControls(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "window") == 0) return PrintWindow(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "titles") == 0) return PrintTitles(argv[2], std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: windows_probe template EXE | controls TITLE | window CLASS | titles CLASS N\n");
+    return 1;
+}

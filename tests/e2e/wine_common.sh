@@ -1,0 +1,144 @@
+# Shared by the Windows end-to-end tests: a virtual display of their own, the
+# Wine prefix made for the run, the game started from a temporary copy of its
+# data, and the probe that looks at its windows. Sourced, not run.
+#
+# Expects QUIBO_EXE, QUIBO_PROBE, QUIBO_DATA and WINEPREFIX in the environment.
+set -euo pipefail
+
+: "${QUIBO_EXE:?}" "${QUIBO_PROBE:?}" "${QUIBO_DATA:?}" "${WINEPREFIX:?}"
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+wine_cleanup() {
+  # The game may still run after a failure: end it with the Wine server.
+  timeout 20 wineserver -k 2>/dev/null || true
+  if [ -n "$game_pid" ]; then wait "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap wine_cleanup EXIT
+
+# start_display [WIDTHxHEIGHT]: a display with GLX, for Wine's OpenGL.
+start_display() {
+  local size=${1:-1024x768}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" +extension GLX -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# stage_data: the game's data in a directory of its own, which the game runs in.
+stage_data() {
+  mkdir -p "$work/run"
+  cp "$QUIBO_DATA"/*.bmp "$QUIBO_DATA"/*.wrl "$work/run/"
+  cp "$QUIBO_EXE" "$work/run/quibo.exe"
+}
+
+# start_game [ARG...]: runs quibo.exe in $work/run; its exit code lands in $work/exit.
+start_game() {
+  (
+    cd "$work/run"
+    rc=0
+    timeout 120 wine quibo.exe "$@" >"$work/game.log" 2>&1 || rc=$?
+    echo "$rc" >"$work/exit"
+  ) &
+  game_pid=$!
+}
+
+# wait_game: waits for the game to end and sets game_rc to its exit code.
+# Not for a command substitution: a subshell cannot wait for the game.
+wait_game() {
+  wait "$game_pid" || true
+  game_pid=
+  game_rc=$(cat "$work/exit")
+}
+
+probe() {
+  timeout 30 wine "$QUIBO_PROBE" "$@" | tr -d '\r'
+}
+
+# wait_window NAME: waits until a visible window has exactly this title; prints its id.
+wait_window() {
+  local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
+  for _ in $(seq 150); do
+    local id
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "no window \"$1\""
+}
+
+# wait_gone NAME: waits until no visible window has this title.
+wait_gone() {
+  local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "window \"$1\" stays open"
+}
+
+# wait_title_match WINDOW REGEX: waits until the window's title matches; prints it.
+wait_title_match() {
+  for _ in $(seq 150); do
+    local title
+    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    if [[ "$title" =~ $2 ]]; then
+      echo "$title"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "title of window $1 never matched $2 (last: $(xdotool getwindowname "$1" 2>/dev/null || true))"
+}
+
+# click_control ID: a real mouse click on the middle of a control of the setup dialog.
+click_control() {
+  local line
+  line=$(probe controls "Quibo setup" | grep "^control id=$1 ") || fail "no control $1"
+  local at size
+  at=$(field "$line" at)
+  size=$(field "$line" size)
+  xdotool mousemove $(( ${at%,*} + ${size%x*} / 2 )) $(( ${at#*,} + ${size#*x} / 2 )) click 1
+}
+
+# window_info CLASS: the probe's line for the game window.
+window_info() {
+  probe window "$1"
+}
+
+# field LINE NAME: the value of NAME=... in a probe line.
+field() {
+  sed -E "s/.* $2=(\"[^\"]*\"|[^ ]*).*/\1/" <<<" $1"
+}
+
+# ncc A B: correlation of the green channels, 1 for the same picture. Green is
+# the channel the capture's red flicker only scales, which this ignores.
+ncc() {
+  compare -metric NCC -channel G "$1" "$2" null: 2>&1 || true
+}
+
+# shot FILE [GEOMETRY]: the screen, or a part of it, as an image.
+shot() {
+  if [ -n "${2:-}" ]; then
+    import -window root -crop "$2" +repage "$1"
+  else
+    import -window root "$1"
+  fi
+}
