@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Held arrow keys reach the game: each one changes the picture far more than
-# the game changes it on its own, and Esc then ends the game with 0.
+# the game changes it on its own; "-" and "+" darken and brighten the lit
+# robots; Esc then ends the game with 0.
 source "$(dirname "$0")/wine_common.sh"
 start_display 1024x768
 stage_data
@@ -47,6 +48,29 @@ press Left 0.2
 press Right 0.4
 press Up 1
 press Down 2
+
+# Only the robots and the prize are lit. Walking forward to a wall and
+# waiting there brings the hunter up to the player; walking back then leaves
+# it in front, trailing. With the light down it is nearly black, which nothing
+# unlit in the arena is.
+near_black() { convert "$1" -colorspace gray -threshold 8% -negate -format '%[fx:round(mean*w*h)]' info:; }
+xdotool keydown Up
+sleep 1.5
+xdotool keyup Up
+sleep 1.5
+xdotool key --delay 20 minus minus minus minus minus
+xdotool keydown Down
+sleep 0.5
+shot "$work/dark.png" "$area"
+xdotool key --delay 20 plus plus plus plus plus plus plus plus plus plus plus
+sleep 0.3
+shot "$work/bright.png" "$area"
+xdotool keyup Down
+dark=$(near_black "$work/dark.png")
+bright=$(near_black "$work/bright.png")
+echo "near-black pixels: $dark dark, $bright bright"
+awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 100 && b * 5 < d) }' ||
+  fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
 
 xdotool key Escape
 wait_game
