@@ -13,3 +13,6 @@ void BuildArena();
 void LoadProps();
 // Draws and presents one frame from the game state.
 void DrawScene();
+// Start-up from a current GL context on: the fixed state, the texture table
+// with the three images, the arena and the prop models, in the game's order.
+void LoadScene();

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr Uint32 kTimerPeriodMs = 6;
-constexpr int kTextureSlots = 100;
 
 }  // namespace
 
@@ -58,13 +57,7 @@ int main() {
     // A swap that waited for the screen's refresh would slow the game below its timer.
     SDL_GL_SetSwapInterval(0);
 
-    InitGL();
-    TexInit(kTextureSlots);
-    floorTexture = TexLoad("floor.bmp") - 1;
-    wallTexture = TexLoad("wall.bmp") - 1;
-    flareTexture = TexLoad("flare.bmp") - 1;
-    BuildArena();
-    LoadProps();
+    LoadScene();
     PlaceRobots();
 
     return RunEventLoop();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr UINT kTickMilliseconds = 6;
-constexpr int kTextureSlots = 100;
 
 }  // namespace
 
@@ -38,14 +37,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
 
-    InitGL();
-    TexInit(kTextureSlots);
-    // TexLoad returns the slot it filled plus one.
-    floorTexture = TexLoad("floor.bmp") - 1;
-    wallTexture = TexLoad("wall.bmp") - 1;
-    flareTexture = TexLoad("flare.bmp") - 1;
-    BuildArena();
-    LoadProps();
+    LoadScene();
     PlaceRobots();
 
     return RunMessageLoop();

@@ -48,7 +48,8 @@ e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "robots' score di
 # Windowed 640 x 480 centred on a 1024 x 768 desktop, with the game's icon.
 geometry=$(xwininfo -id "$game" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}')
 [ "$geometry" = "192,144 640x480" ] || e2e_fail "game window at $geometry"
-xprop -id "$game" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || e2e_fail "no 32 x 32 icon"
+icon=$(xprop -id "$game" _NET_WM_ICON)
+grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32 x 32 icon"
 
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"

@@ -26,13 +26,7 @@ void StartGame(const ReplayOptions& options) {
     // No desktop here: the close request restores the replay's own size.
     screenWidth = options.width;
     screenHeight = options.height;
-    InitGL();
-    TexInit(100);
-    floorTexture = TexLoad("floor.bmp") - 1;
-    wallTexture = TexLoad("wall.bmp") - 1;
-    flareTexture = TexLoad("flare.bmp") - 1;
-    BuildArena();
-    LoadProps();
+    LoadScene();
     PlaceRobots();
 }
 
