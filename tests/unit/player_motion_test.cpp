@@ -15,24 +15,27 @@ TEST_F(PlayerMotion, UpWithoutATurnMovesNothing) {
     EXPECT_EQ(game.playerZ, 0.0f);
 }
 
-TEST_F(PlayerMotion, OneRightTurnFromStart) {
-    game.keyRight = 1;
-    MovePlayer();
-    EXPECT_EQ(game.viewAngle, 6.0f);
-    EXPECT_EQ(game.moveAngle, 276.0f);
-    EXPECT_EQ(game.stepX, 0.026132116f);
-    EXPECT_EQ(game.stepZ, -0.24863048f);
-    EXPECT_EQ(game.playerX, 0.0f);
-    EXPECT_EQ(game.playerZ, 0.0f);
-}
-
-TEST_F(PlayerMotion, OneLeftTurnFromStart) {
-    game.keyLeft = 1;
-    MovePlayer();
-    EXPECT_EQ(game.viewAngle, 354.0f);
-    EXPECT_EQ(game.moveAngle, 624.0f);
-    EXPECT_EQ(game.stepX, -0.026132116f);
-    EXPECT_EQ(game.stepZ, -0.24863048f);
+TEST_F(PlayerMotion, OneTurnFromStart) {
+    struct Case {
+        int left, right;
+        float viewAngle, moveAngle, stepX, stepZ;
+    };
+    const Case cases[] = {
+        {0, 1, 6.0f, 276.0f, 0.026132116f, -0.24863048f},
+        {1, 0, 354.0f, 624.0f, -0.026132116f, -0.24863048f},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.keyLeft = c.left;
+        game.keyRight = c.right;
+        MovePlayer();
+        EXPECT_EQ(game.viewAngle, c.viewAngle);
+        EXPECT_EQ(game.moveAngle, c.moveAngle);
+        EXPECT_EQ(game.stepX, c.stepX);
+        EXPECT_EQ(game.stepZ, c.stepZ);
+        EXPECT_EQ(game.playerX, 0.0f);
+        EXPECT_EQ(game.playerZ, 0.0f);
+    }
 }
 
 TEST_F(PlayerMotion, TurnThenWalkForwardAndBack) {
@@ -50,26 +53,32 @@ TEST_F(PlayerMotion, TurnThenWalkForwardAndBack) {
     EXPECT_EQ(game.playerZ, 0.0f);
 }
 
-TEST_F(PlayerMotion, CtrlLeftAndZSideStepTwice) {
-    game.keyLeft = 1;
-    game.keyCtrl = 1;
-    game.keyZ = 1;
-    MovePlayer();
+TEST_F(PlayerMotion, CtrlArrowAndLetterTogetherSideStepTwice) {
     // viewAngle 0: the side step along 180 degrees points to -x, the player's left.
-    EXPECT_EQ(game.playerX, -0.5f);
-    EXPECT_EQ(game.playerZ, static_cast<float>(2 * 0.25 * static_cast<float>(std::sin(3.141592653589793))));
-    EXPECT_EQ(game.viewAngle, 0.0f);
-    EXPECT_EQ(game.stepX, 0.0f);
-    EXPECT_EQ(game.moveAngle, 180.0f);
-}
-
-TEST_F(PlayerMotion, CtrlRightAndXSideStepTwiceToTheRight) {
-    game.keyRight = 1;
-    game.keyCtrl = 1;
-    game.keyX = 1;
-    MovePlayer();
-    EXPECT_EQ(game.playerX, 0.5f);
-    EXPECT_EQ(game.viewAngle, 0.0f);
+    const float sideZ = static_cast<float>(0.25 * static_cast<float>(std::sin(3.141592653589793)));
+    struct Case {
+        int left, right, z, x;
+        float wantX, wantZ;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 0, -0.5f, 2 * sideZ},
+        {0, 1, 0, 1, 0.5f, -2 * sideZ},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.keyCtrl = 1;
+        game.keyLeft = c.left;
+        game.keyRight = c.right;
+        game.keyZ = c.z;
+        game.keyX = c.x;
+        MovePlayer();
+        EXPECT_EQ(game.playerX, c.wantX);
+        EXPECT_EQ(game.playerZ, c.wantZ);
+        EXPECT_EQ(game.viewAngle, 0.0f);
+        EXPECT_EQ(game.stepX, 0.0f);
+        EXPECT_EQ(game.stepZ, 0.0f);
+        EXPECT_EQ(game.moveAngle, 180.0f);
+    }
 }
 
 TEST_F(PlayerMotion, LeftAndRightTogetherAdd360) {
