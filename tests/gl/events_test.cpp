@@ -131,35 +131,30 @@ TEST_F(EventsTest, UnmappedKeysChangeNothing) {
     EXPECT_TRUE(platformCalls.empty());
 }
 
-TEST_F(EventsTest, BrighterStepsToJustAboveOneThenHolds) {
-    const float steps[] = {0.5f, 0.6f, 0.70000005f, 0.80000007f, 0.9000001f, 1.0000001f, 1.0000001f};
-    for (int code : {'+', '='}) {
-        SCOPED_TRACE(code);
-        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
-        for (float want : steps) {
-            SpoilLight();
-            CharTyped(code);
-            EXPECT_EQ(diffuseLevel[0], want);
-            EXPECT_EQ(diffuseLevel[1], want);
-            EXPECT_EQ(diffuseLevel[2], want);
-            EXPECT_EQ(diffuseLevel[3], 1.0f);
-            EXPECT_THAT(LightDiffuse(), ElementsAre(want, want, want, 1.0f));
-        }
-    }
-}
-
-TEST_F(EventsTest, DarkerStepsToJustBelowZeroThenHolds) {
-    const float steps[] = {0.300000012f, 0.200000018f, 0.100000016f, 1.4901161e-8f, -0.099999987f, -0.099999987f};
-    for (int code : {'-', '_'}) {
-        SCOPED_TRACE(code);
-        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
-        for (float want : steps) {
-            SpoilLight();
-            CharTyped(code);
-            EXPECT_EQ(diffuseLevel[0], want);
-            EXPECT_EQ(diffuseLevel[1], want);
-            EXPECT_EQ(diffuseLevel[2], want);
-            EXPECT_THAT(LightDiffuse(), ElementsAre(want, want, want, 1.0f));
+TEST_F(EventsTest, BrightnessStepsThenHoldsAtItsEnds) {
+    struct Case {
+        std::vector<int> codes;
+        std::vector<float> steps;
+    };
+    // Brighter stops just above 1, darker just below 0: only red is tested,
+    // and the light is set on every press.
+    const Case cases[] = {
+        {{'+', '='}, {0.5f, 0.6f, 0.70000005f, 0.80000007f, 0.9000001f, 1.0000001f, 1.0000001f}},
+        {{'-', '_'}, {0.300000012f, 0.200000018f, 0.100000016f, 1.4901161e-8f, -0.099999987f, -0.099999987f}},
+    };
+    for (const Case& c : cases) {
+        for (int code : c.codes) {
+            SCOPED_TRACE(code);
+            for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
+            for (float want : c.steps) {
+                SpoilLight();
+                CharTyped(code);
+                EXPECT_EQ(diffuseLevel[0], want);
+                EXPECT_EQ(diffuseLevel[1], want);
+                EXPECT_EQ(diffuseLevel[2], want);
+                EXPECT_EQ(diffuseLevel[3], 1.0f);
+                EXPECT_THAT(LightDiffuse(), ElementsAre(want, want, want, 1.0f));
+            }
         }
     }
 }

@@ -1,5 +1,5 @@
 add_library(quibo_vrml_testfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/vrml_files.cpp)
-target_link_libraries(quibo_vrml_testfiles PUBLIC quibo_texture)
+target_link_libraries(quibo_vrml_testfiles PUBLIC quibo_vrml quibo_texture quibo_gltest)
 
 quibo_gl_test(vrml_gl_tests
   ${CMAKE_CURRENT_LIST_DIR}/vrml_reader_test.cpp

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "texture/texture_table.h"
+#include "vrml/vrml_reader.h"
 
 std::vector<std::string> ExampleLines() {
     return {
@@ -125,4 +126,21 @@ void ResetTextures() {
     TexFree();
     texTable = TextureTable{};
     TexInit(100);
+}
+
+void ModelFileTest::SetUp() {
+    GLTest::SetUp();
+    dir = ScratchEnter();
+    ResetTextures();
+    WriteSmallBmp("tex.bmp");
+}
+
+void ModelFileTest::TearDown() {
+    VRMLFree(&model);
+    ScratchLeave(dir);
+}
+
+void ModelFileTest::LoadText(const std::string& text) {
+    WriteFile("model.wrl", text);
+    VRMLLoad(&model, "model.wrl");
 }

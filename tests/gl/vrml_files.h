@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/gl/gl_context.h"
+#include "vrml/vrml_model.h"
+
 // Model files for the model library's tests, written into a fresh working
 // directory of the test's own.
 
@@ -25,3 +28,16 @@ void ScratchLeave(const ScratchDir& dir);
 
 // The texture table as at start-up: empty, 100 slots, slot 1 next.
 void ResetTextures();
+
+// A suite that loads model files in a scratch directory with a fresh texture
+// table and a small "tex.bmp" at hand; the model is freed after each case.
+class ModelFileTest : public GLTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Load(const std::vector<std::string>& lines) { LoadText(JoinLines(lines)); }
+    void LoadText(const std::string& text);
+
+    ScratchDir dir;
+    VRMLModel model{};
+};

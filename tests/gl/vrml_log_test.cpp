@@ -18,26 +18,7 @@ namespace {
 
 const std::string kStars = std::string(43, '*');
 
-class VRMLLogTest : public GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        dir = ScratchEnter();
-        ResetTextures();
-        WriteSmallBmp("tex.bmp");
-    }
-    void TearDown() override {
-        VRMLFree(&model);
-        ScratchLeave(dir);
-    }
-    void Load(const std::vector<std::string>& lines) {
-        WriteFile("model.wrl", JoinLines(lines));
-        VRMLLoad(&model, "model.wrl");
-    }
-
-    ScratchDir dir;
-    VRMLModel model{};
-};
+using VRMLLogTest = ModelFileTest;
 
 TEST_F(VRMLLogTest, ExampleReportReadsLineByLine) {
     Load(ExampleLines());

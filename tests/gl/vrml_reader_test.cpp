@@ -10,24 +10,8 @@
 
 namespace {
 
-class VRMLReaderTest : public GLTest {
+class VRMLReaderTest : public ModelFileTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        dir = ScratchEnter();
-        ResetTextures();
-        WriteSmallBmp("tex.bmp");
-    }
-    void TearDown() override {
-        VRMLFree(&model);
-        ScratchLeave(dir);
-    }
-    // Loads lines (1-based numbering as in the example) from a file of its own.
-    void Load(const std::vector<std::string>& lines) { LoadText(JoinLines(lines)); }
-    void LoadText(const std::string& text) {
-        WriteFile("model.wrl", text);
-        VRMLLoad(&model, "model.wrl");
-    }
     static void Replace(std::vector<std::string>& lines, int number, const std::string& text) {
         lines[number - 1] = text;
     }
@@ -37,9 +21,6 @@ protected:
         EXPECT_EQ(indices[3 * t + 1], b);
         EXPECT_EQ(indices[3 * t + 2], c);
     }
-
-    ScratchDir dir;
-    VRMLModel model{};
 };
 
 TEST_F(VRMLReaderTest, ExampleLoadsEveryField) {
