@@ -2,6 +2,8 @@
 # Every test gets its own virtual display, its own copy of the data and a
 # time limit on everything it starts.
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 e2e_work=$(mktemp -d)
 e2e_xvfb_pid=
 e2e_game_pid=
@@ -21,14 +23,8 @@ e2e_fail() {
 
 # e2e_start_display WIDTHxHEIGHT: a fresh Xvfb on a display number it picks itself.
 e2e_start_display() {
-    timeout 300 Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$e2e_work/display" 2>"$e2e_work/xvfb.log" &
-    e2e_xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$e2e_work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$e2e_work/display" ] || e2e_fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$e2e_work/display")"
+    xvfb_start "$1" "$e2e_work" || e2e_fail "Xvfb did not start"
+    e2e_xvfb_pid=$xvfb_pid
 }
 
 # e2e_copy_data SOURCE: the game's assets into the test's own working directory.

@@ -8,6 +8,8 @@ set -euo pipefail
 : "${QUIBO_EXE:?}" "${QUIBO_PROBE:?}" "${QUIBO_DATA:?}" "${WINEPREFIX:?}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
@@ -26,17 +28,9 @@ wine_cleanup() {
 }
 trap wine_cleanup EXIT
 
-# start_display [WIDTHxHEIGHT]: a display with GLX, for Wine's OpenGL.
+# start_display [WIDTHxHEIGHT]: a display of its own, 1024x768 unless told.
 start_display() {
-  local size=${1:-1024x768}
-  Xvfb -displayfd 3 -screen 0 "${size}x24" +extension GLX -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
+  xvfb_start "${1:-1024x768}" "$work" || fail "Xvfb did not start"
 }
 
 # stage_data: the game's data in a directory of its own, which the game runs in.
