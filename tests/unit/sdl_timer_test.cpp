@@ -67,9 +67,10 @@ TEST_F(GameTimerTest, SlowHandlerSkipsBeatsInsteadOfQueueingThem) {
     EXPECT_EQ(mostQueued, 1);
     EXPECT_LE(slowCount, 41);
 
-    // Once the handler is fast again there is no burst to catch up.
+    // Once the handler is fast again there is no burst to catch up. Long
+    // enough that the one event left waiting weighs well under 1 %.
     const Uint64 begin = SDL_GetPerformanceCounter();
-    const int count = CountEvents(1.0, 0, nullptr);
+    const int count = CountEvents(3.0, 0, nullptr);
     const double rate = count / Seconds(begin, SDL_GetPerformanceCounter());
     EXPECT_NEAR(rate, 100.0, 1.0) << count << " events";
 }
