@@ -20,3 +20,7 @@ quibo_linux_e2e(linux_keys linux_keys.sh)
 quibo_linux_e2e(linux_close linux_close.sh)
 quibo_linux_e2e(linux_assets linux_assets.sh)
 quibo_linux_e2e(linux_fullscreen linux_fullscreen.sh)
+
+add_test(NAME linux_install
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_install.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(linux_install PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 240)
