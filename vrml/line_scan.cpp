@@ -3,19 +3,60 @@
 #include <cstdio>
 #include <cstring>
 
+#include "vrml/number_scan.h"
 #include "vrml/text_scan.h"
 
 // Every trailing "%s" lands in a 255-byte buffer: it takes part of a line of
 // at most 254 characters, so it cannot overrun.
 
+namespace {
+
+// Numbers separated by white space, as "%f %f ..." reads them, into v[0..count-1].
+// Plain decimals are read here; any other form sends the whole line to sscanf,
+// which stores the same values for the numbers before it.
+template <int Count>
+void ScanFloats(const char* line, float* v, const char* format) {
+    const char* p = line;
+    for (int i = 0; i < Count; ++i) {
+        switch (ScanPlainFloat(&p, &v[i])) {
+            case NumberScan::Value:
+                break;
+            case NumberScan::NoNumber:
+                return;
+            case NumberScan::Unsure:
+                char rest[kLineSize];
+                if constexpr (Count == 3) {
+                    std::sscanf(line, format, &v[0], &v[1], &v[2], rest);
+                } else {
+                    std::sscanf(line, format, &v[0], &v[1], rest);
+                }
+                return;
+        }
+    }
+}
+
+// The face line scan with sscanf, from rest on, c indices stored before it.
+void ScanIndicesFrom(char* rest, int32_t* indices, uint32_t t, uint32_t capacity, uint32_t c) {
+    char token[kLineSize];
+    for (; rest[0] != '-'; ++c) {
+        int value = 0;
+        const int got = std::sscanf(rest, "%d,%s", &value, token);
+        if (got < 1) break;
+        if (t < capacity) indices[3 * t + c % 3] = value;
+        // Without a comma and a token behind the value the line cannot go on.
+        if (got < 2) break;
+        std::strcpy(rest, token);
+    }
+}
+
+}  // namespace
+
 void ScanTriple(const char* line, float* v) {
-    char rest[kLineSize];
-    std::sscanf(line, "%f %f %f%s", &v[0], &v[1], &v[2], rest);
+    ScanFloats<3>(line, v, "%f %f %f%s");
 }
 
 void ScanPair(const char* line, float* v) {
-    char rest[kLineSize];
-    std::sscanf(line, "%f %f%s", &v[0], &v[1], rest);
+    ScanFloats<2>(line, v, "%f %f%s");
 }
 
 void ScanColour(const char* line, float* rgb) {
@@ -27,19 +68,36 @@ void ScanTransparency(const char* line, float* value) {
     std::sscanf(line, "transparency %f", value);
 }
 
+// "%d,%s" over and over, the token of one scan being the text of the next.
+// The rest is kept as a range of the line, [rest, end), since a token ends
+// at white space where the line goes on. An index of ten digits or more goes
+// to sscanf, which stores what the C library stores for an overflow.
 int ScanIndexLine(const char* line, int32_t* indices, uint32_t t, uint32_t capacity) {
-    char rest[kLineSize];
-    char token[kLineSize];
-    std::strncpy(rest, line, kLineSize - 1);
-    rest[kLineSize - 1] = '\0';
+    const char* rest = line;
+    const char* end = line + std::strlen(line);
     for (uint32_t c = 0; rest[0] != '-'; ++c) {
+        const char* p = rest;
         int value = 0;
-        const int got = std::sscanf(rest, "%d,%s", &value, token);
-        if (got < 1) break;
+        const NumberScan number = ScanPlainInt(&p, end, &value);
+        if (number == NumberScan::NoNumber) break;
+        if (number == NumberScan::Unsure) {
+            char copy[kLineSize];
+            // Face lines hold at most 254 characters; a longer text is cut as a line buffer would cut it.
+            size_t length = static_cast<size_t>(end - rest);
+            if (length > kLineSize - 1) length = kLineSize - 1;
+            std::memcpy(copy, rest, length);
+            copy[length] = '\0';
+            ScanIndicesFrom(copy, indices, t, capacity, c);
+            return std::strchr(copy, ']') != nullptr;
+        }
         if (t < capacity) indices[3 * t + c % 3] = value;
-        // Without a comma and a token behind the value the line cannot go on.
-        if (got < 2) break;
-        std::strcpy(rest, token);
+        if (p == end || *p != ',') break;
+        for (++p; p < end && IsScanSpace(*p); ++p) {
+        }
+        if (p == end) break;
+        rest = p;
+        while (p < end && !IsScanSpace(*p)) ++p;
+        end = p;
     }
-    return FindText(rest, "]") >= 0;
+    return std::memchr(rest, ']', static_cast<size_t>(end - rest)) != nullptr;
 }

@@ -1,26 +1,6 @@
 #include "vrml/text_scan.h"
 
-#include <cstring>
-
-int ReadLine(char* buffer, FILE* stream) {
-    int gotLine = 0;
-    // A line whose last "#" stands after its first character is a comment;
-    // "#VRML V1.0 ascii" at index 0 is not.
-    while (std::fgets(buffer, kLineSize, stream)) {
-        gotLine = 1;
-        if (FindText(buffer, "#") <= 0) break;
-        gotLine = 0;
-    }
-    StrLower(buffer);
-    return gotLine;
-}
-
-int SeekText(char* buffer, FILE* stream, const char* key) {
-    while (ReadLine(buffer, stream)) {
-        if (FindText(buffer, key) >= 0) return 1;
-    }
-    return 0;
-}
+#include <cstdint>
 
 int FindText(const char* line, const char* text) {
     int result = -1;
@@ -41,30 +21,51 @@ int CountChar(const char* line, char ch) {
     return count;
 }
 
+// Eight characters at a time: each byte from 'A' to 'Z' gets 32 added, every
+// other byte (0x80 upward included) stays as it is.
 void StrLower(char* line) {
-    for (; *line != '\0'; ++line) {
-        if (*line >= 'A' && *line <= 'Z') *line = static_cast<char>(*line + 32);
+    const size_t length = std::strlen(line);
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, line + i, 8);
+        const uint64_t low = word & ~kHigh;
+        const uint64_t atLeastA = low + kOnes * (0x80 - 'A');
+        const uint64_t aboveZ = low + kOnes * (0x7F - 'Z');
+        const uint64_t capitals = atLeastA & ~aboveZ & ~word & kHigh;
+        word |= capitals >> 2;
+        std::memcpy(line + i, &word, 8);
+    }
+    for (; i < length; ++i) {
+        if (line[i] >= 'A' && line[i] <= 'Z') line[i] = static_cast<char>(line[i] + 32);
     }
 }
 
+// In place: a run of blanks becomes at most one blank, so the write index
+// never passes the read index. As a 255-byte copy would, it looks at no more
+// than 254 characters.
 void PackSpaces(char* line) {
-    char copy[kLineSize];
-    std::strncpy(copy, line, kLineSize - 1);
-    copy[kLineSize - 1] = '\0';
-    int w = 0;
-    bool pending = false;
+    char* w = line;
+    const char* r = line;
+    const char* const stop = line + (kLineSize - 1);
+    // Blanks in front of the first character go without a trace.
+    while (r < stop && (*r == ' ' || *r == '\t')) ++r;
     char previous = '\0';
-    for (const char* c = copy; *c != '\0'; ++c) {
-        if (*c == ' ' || *c == '\t') {
-            pending = true;
+    while (r < stop && *r != '\0') {
+        if (*r == ' ' || *r == '\t') {
+            do {
+                ++r;
+            } while (r < stop && (*r == ' ' || *r == '\t'));
+            // One blank between two characters, none at the end or beside a comma.
+            if (r < stop && *r != '\0' && *r != ',' && previous != ',') *w++ = ' ';
             continue;
         }
-        if (pending && *c != ',' && previous != ',' && w > 0) line[w++] = ' ';
-        line[w++] = *c;
-        previous = *c;
-        pending = false;
+        previous = *r;
+        *w++ = *r++;
     }
-    line[w] = '\0';
+    *w = '\0';
 }
 
 void GetQuoted(const char* line, char* out) {

@@ -3,6 +3,7 @@
 #include "texture/texture_table.h"
 #include "vrml/line_scan.h"
 #include "vrml/text_scan.h"
+#include "vrml/text_stream.h"
 #include "vrml/vrml_reader.h"
 
 // The second pass fills the arrays that VRMLCount made. Each walk starts
@@ -12,8 +13,8 @@
 
 namespace {
 
-void ReadTextures(VRMLModel* model, char* line, FILE* stream) {
-    std::rewind(stream);
+void ReadTextures(VRMLModel* model, char* line, TextStream* stream) {
+    RewindText(stream);
     for (uint32_t i = 0; i < model->objectCount; ++i) {
         VRMLObject& object = model->objects[i];
         if (!SeekText(line, stream, "texture2") || !SeekText(line, stream, "filename")) return;
@@ -23,8 +24,8 @@ void ReadTextures(VRMLModel* model, char* line, FILE* stream) {
     }
 }
 
-void ReadColours(VRMLModel* model, char* line, FILE* stream) {
-    std::rewind(stream);
+void ReadColours(VRMLModel* model, char* line, TextStream* stream) {
+    RewindText(stream);
     for (uint32_t i = 0; i < model->objectCount; ++i) {
         if (!SeekText(line, stream, "material") || !SeekText(line, stream, "diffusecolor")) return;
         PackSpaces(line);
@@ -36,8 +37,8 @@ void ReadColours(VRMLModel* model, char* line, FILE* stream) {
 // is one entry, whether or not its scan took anything.
 template <int N>
 void ReadPool(float (*pool)[N], uint32_t capacity, const char* node, const char* field,
-              char* line, FILE* stream) {
-    std::rewind(stream);
+              char* line, TextStream* stream) {
+    RewindText(stream);
     if (!SeekText(line, stream, node) || !SeekText(line, stream, field)) return;
     for (uint32_t k = 0; ReadLine(line, stream); ++k) {
         PackSpaces(line);
@@ -48,12 +49,12 @@ void ReadPool(float (*pool)[N], uint32_t capacity, const char* node, const char*
                 ScanPair(line, pool[k]);
             }
         }
-        if (FindText(line, "]") >= 0) return;
+        if (std::strchr(line, ']') != nullptr) return;
     }
 }
 
 // Face lines into indices, one triangle a line, through the line whose rest holds "]".
-int ReadIndexBlock(int32_t* indices, uint32_t capacity, char* line, FILE* stream) {
+int ReadIndexBlock(int32_t* indices, uint32_t capacity, char* line, TextStream* stream) {
     for (uint32_t t = 0; ReadLine(line, stream); ++t) {
         PackSpaces(line);
         if (ScanIndexLine(line, indices, t, capacity)) return 1;
@@ -64,20 +65,20 @@ int ReadIndexBlock(int32_t* indices, uint32_t capacity, char* line, FILE* stream
 // Reaches the "coordindex" line, taking the transparency lines on the way; a
 // line holding "tex" hands its turn to the next line, so "texturecoordindex"
 // is never taken for it.
-int SeekCoordIndex(VRMLObject* object, char* line, FILE* stream) {
+int SeekCoordIndex(VRMLObject* object, char* line, TextStream* stream) {
     do {
         if (!ReadLine(line, stream)) return 0;
-        if (FindText(line, "transparency") >= 0) {
+        if (HasText(line, "transparency")) {
             PackSpaces(line);
             ScanTransparency(line, &object->transparency);
         }
-        if (FindText(line, "tex") >= 0 && !ReadLine(line, stream)) return 0;
-    } while (FindText(line, "coordindex") < 0);
+        if (HasText(line, "tex") && !ReadLine(line, stream)) return 0;
+    } while (!HasText(line, "coordindex"));
     return 1;
 }
 
-void ReadVertexIndices(VRMLModel* model, char* line, FILE* stream) {
-    std::rewind(stream);
+void ReadVertexIndices(VRMLModel* model, char* line, TextStream* stream) {
+    RewindText(stream);
     for (uint32_t i = 0; i < model->objectCount; ++i) {
         VRMLObject& object = model->objects[i];
         if (!SeekCoordIndex(&object, line, stream) ||
@@ -89,8 +90,8 @@ void ReadVertexIndices(VRMLModel* model, char* line, FILE* stream) {
 
 // The normal and texture coordinate index blocks; field picks the array.
 void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*field,
-                      char* line, FILE* stream) {
-    std::rewind(stream);
+                      char* line, TextStream* stream) {
+    RewindText(stream);
     for (uint32_t i = 0; i < model->objectCount; ++i) {
         VRMLObject& object = model->objects[i];
         if (!SeekText(line, stream, key) ||
@@ -102,14 +103,18 @@ void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*f
 
 }  // namespace
 
-void VRMLParse(VRMLModel* model, FILE* stream) {
+void VRMLParse(VRMLModel* model, FILE* file) {
+    // Every walk of this pass reads the text that one read of the file gave.
+    TextStream text;
+    ReadTextStream(file, &text);
     char line[kLineSize] = {};
-    ReadTextures(model, line, stream);
-    ReadColours(model, line, stream);
-    ReadPool(model->vertices, model->vertexCount, "coordinate3", "point", line, stream);
-    ReadPool(model->normals, model->normalCount, "normal", "vector", line, stream);
-    ReadPool(model->texCoords, model->texCoordCount, "texturecoordinate2", "point", line, stream);
-    ReadVertexIndices(model, line, stream);
-    ReadOtherIndices(model, "normalindex", &VRMLObject::normalIndex, line, stream);
-    ReadOtherIndices(model, "texturecoordindex", &VRMLObject::texCoordIndex, line, stream);
+    ReadTextures(model, line, &text);
+    ReadColours(model, line, &text);
+    ReadPool(model->vertices, model->vertexCount, "coordinate3", "point", line, &text);
+    ReadPool(model->normals, model->normalCount, "normal", "vector", line, &text);
+    ReadPool(model->texCoords, model->texCoordCount, "texturecoordinate2", "point", line, &text);
+    ReadVertexIndices(model, line, &text);
+    ReadOtherIndices(model, "normalindex", &VRMLObject::normalIndex, line, &text);
+    ReadOtherIndices(model, "texturecoordindex", &VRMLObject::texCoordIndex, line, &text);
+    FreeTextStream(&text);
 }

@@ -1,0 +1,183 @@
+// The model reader's in-memory text and fast line helpers against the plain
+// ones: the same lines, the same searches, the same packed text.
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "vrml/text_scan.h"
+#include "vrml/text_stream.h"
+
+namespace {
+
+FILE* FileOf(const std::string& text) {
+    FILE* stream = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::rewind(stream);
+    return stream;
+}
+
+// Texts of short and long lines, keywords, comments, capitals, zero bytes
+// and lines that do not end in a newline.
+std::string RandomText(std::mt19937& random) {
+    const char* const pieces[] = {
+        "normal", "Normal", "vector", "point", "texture2", "tex", "coordindex", "#", " # c", "\n", "\n", "\n",
+        "\r\n", " ", "\t", "1.5", ",", "]", "[", "-1", "A", "x", "\x80\xfe",
+    };
+    std::string text;
+    const int count = static_cast<int>(random() % 120);
+    for (int i = 0; i < count; ++i) {
+        const int choice = static_cast<int>(random() % 26);
+        if (choice == 23) {
+            text += std::string(200 + random() % 400, static_cast<char>('a' + random() % 3));
+        } else if (choice == 24) {
+            text += '\0';
+        } else if (choice == 25) {
+            // A keyword right across a 254-character cut.
+            text += std::string(250, 'z') + "normal";
+        } else {
+            text += pieces[choice];
+        }
+    }
+    return text;
+}
+
+TEST(TextStream, GivesTheLinesThatFgetsGives) {
+    std::mt19937 random(1);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = RandomText(random);
+        FILE* file = FileOf(text);
+        TextStream memory;
+        ReadTextStream(file, &memory);
+        std::rewind(file);
+        char fromFile[kLineSize] = "START";
+        char fromMemory[kLineSize] = "START";
+        for (;;) {
+            const int a = ReadLine(fromFile, file);
+            const int b = ReadLine(fromMemory, &memory);
+            ASSERT_EQ(a, b);
+            ASSERT_EQ(std::memcmp(fromFile, fromMemory, std::strlen(fromFile) + 1), 0);
+            if (!a) break;
+        }
+        FreeTextStream(&memory);
+        std::fclose(file);
+    }
+}
+
+TEST(TextStream, SeeksTheLinesThatALineByLineSearchFinds) {
+    const char* const keys[] = {"normal", "vector", "tex", "#", "]", "a", "zzn", "point", ""};
+    std::mt19937 random(2);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = RandomText(random);
+        FILE* file = FileOf(text);
+        TextStream memory;
+        ReadTextStream(file, &memory);
+        std::rewind(file);
+        char fromFile[kLineSize] = "START";
+        char fromMemory[kLineSize] = "START";
+        for (int step = 0; step < 12; ++step) {
+            const char* key = keys[random() % (sizeof keys / sizeof keys[0])];
+            if (random() % 3 == 0) {
+                ASSERT_EQ(ReadLine(fromFile, file), ReadLine(fromMemory, &memory));
+            } else {
+                ASSERT_EQ(SeekText(fromFile, file, key), SeekText(fromMemory, &memory, key)) << key;
+            }
+            ASSERT_STREQ(fromFile, fromMemory) << key;
+            if (random() % 5 == 0) {
+                std::rewind(file);
+                RewindText(&memory);
+            }
+        }
+        FreeTextStream(&memory);
+        std::fclose(file);
+    }
+}
+
+TEST(TextStream, AnEmptyFileGivesNoLine) {
+    FILE* file = FileOf("");
+    TextStream memory;
+    ReadTextStream(file, &memory);
+    char buffer[kLineSize] = "Kept";
+    EXPECT_EQ(ReadLine(buffer, &memory), 0);
+    EXPECT_STREQ(buffer, "kept");
+    EXPECT_EQ(SeekText(buffer, &memory, "x"), 0);
+    FreeTextStream(&memory);
+    std::fclose(file);
+}
+
+// The helpers as the reader first had them.
+void PackSpacesByCopy(char* line) {
+    char copy[kLineSize] = {};
+    std::memcpy(copy, line, std::strlen(line) < kLineSize ? std::strlen(line) : kLineSize - 1);
+    int w = 0;
+    bool pending = false;
+    char previous = '\0';
+    for (const char* c = copy; *c != '\0'; ++c) {
+        if (*c == ' ' || *c == '\t') {
+            pending = true;
+            continue;
+        }
+        if (pending && *c != ',' && previous != ',' && w > 0) line[w++] = ' ';
+        line[w++] = *c;
+        previous = *c;
+        pending = false;
+    }
+    line[w] = '\0';
+}
+
+void StrLowerByteByByte(char* line) {
+    for (; *line != '\0'; ++line) {
+        if (*line >= 'A' && *line <= 'Z') *line = static_cast<char>(*line + 32);
+    }
+}
+
+std::string RandomLine(std::mt19937& random, size_t maxLength) {
+    const char alphabet[] = "  \t\t,,aZ@[`{AMz09\n\x80\xff-";
+    std::string line;
+    const size_t length = random() % (maxLength + 1);
+    for (size_t i = 0; i < length; ++i) line += alphabet[random() % (sizeof alphabet - 1)];
+    return line;
+}
+
+TEST(PackSpaces, PacksAsTheCopyingPackDid) {
+    std::mt19937 random(4);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string line = RandomLine(random, 254);
+        char ours[kLineSize];
+        char theirs[kLineSize];
+        std::strcpy(ours, line.c_str());
+        std::strcpy(theirs, line.c_str());
+        PackSpaces(ours);
+        PackSpacesByCopy(theirs);
+        ASSERT_STREQ(ours, theirs) << line;
+    }
+}
+
+TEST(StrLower, LowersAsAByteByByteLoopDoes) {
+    std::mt19937 random(6);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string line = RandomLine(random, 254);
+        std::string ours = line;
+        std::string theirs = line;
+        StrLower(&ours[0]);
+        StrLowerByteByByte(&theirs[0]);
+        ASSERT_EQ(ours, theirs) << line;
+    }
+}
+
+TEST(HasText, AgreesWithFindText) {
+    const char* const keys[] = {"a", "az", "#", ",", "zz", "@[", "\x80", ""};
+    std::mt19937 random(8);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string line = RandomLine(random, 12);
+        for (const char* key : keys) {
+            ASSERT_EQ(HasText(line.c_str(), key), FindText(line.c_str(), key) >= 0) << line << " / " << key;
+            ASSERT_EQ(HasTextAfterStart(line.c_str(), key), FindText(line.c_str(), key) > 0) << line << " / " << key;
+        }
+        ASSERT_EQ(IsCommentLine(line.c_str()), FindText(line.c_str(), "#") > 0) << line;
+    }
+}
+
+}  // namespace

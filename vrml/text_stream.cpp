@@ -1,0 +1,118 @@
+#include "vrml/text_stream.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "vrml/text_scan.h"
+
+namespace {
+
+// StrLower over the whole text at once; bytes behind a zero byte of a line are
+// lowered too, which no string operation on the line can see.
+void LowerText(char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        text[i] = static_cast<char>(static_cast<unsigned>(c - 'A') < 26u ? c + 32 : c);
+    }
+}
+
+// Whether some "#" of the text does not begin a line.
+bool FindsCommentMark(const char* text, size_t size) {
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '#', size - (p - text)))); ++p) {
+        if (p != text && p[-1] != '\n') return true;
+    }
+    return false;
+}
+
+// The first occurrence of key in [from, end), or null.
+const char* Search(const char* from, const char* end, const char* key, size_t keyLength) {
+    while (static_cast<size_t>(end - from) >= keyLength) {
+        const char* p = static_cast<const char*>(std::memchr(from, key[0], end - from - keyLength + 1));
+        if (!p) return nullptr;
+        if (std::memcmp(p + 1, key + 1, keyLength - 1) == 0) return p;
+        from = p + 1;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ReadTextStream(FILE* stream, TextStream* text) {
+    std::rewind(stream);
+    size_t capacity = 1 << 16;
+    text->text = static_cast<char*>(std::malloc(capacity));
+    text->size = 0;
+    text->position = 0;
+    for (;;) {
+        if (!text->text) std::exit(1);
+        text->size += std::fread(text->text + text->size, 1, capacity - text->size, stream);
+        if (text->size < capacity) break;
+        capacity *= 2;
+        text->text = static_cast<char*>(std::realloc(text->text, capacity));
+    }
+    LowerText(text->text, text->size);
+    text->mayHoldComments = FindsCommentMark(text->text, text->size);
+}
+
+void FreeTextStream(TextStream* text) {
+    std::free(text->text);
+    *text = TextStream{};
+}
+
+// The rule of fgets with a 255-byte buffer: through the first newline, at
+// most 254 characters, then the zero byte; nothing at the end of the text.
+// The line comes lower-case, as the whole text was lowered when it was read.
+int GetLine(char* buffer, TextStream* text) {
+    const size_t left = text->size - text->position;
+    if (left == 0) return 0;
+    const char* start = text->text + text->position;
+    size_t length = left < kLineSize - 1 ? left : kLineSize - 1;
+    if (const void* newline = std::memchr(start, '\n', length)) {
+        length = static_cast<size_t>(static_cast<const char*>(newline) - start) + 1;
+    }
+    std::memcpy(buffer, start, length);
+    buffer[length] = '\0';
+    text->position += length;
+    return 1;
+}
+
+bool MayHoldComments(const TextStream* text) {
+    return text->mayHoldComments;
+}
+
+// Lines run from the stream's position to a newline or 254 characters on, so
+// the line that holds an occurrence starts at the last newline in front of
+// it (or the position) plus a whole number of 254-character cuts. That line
+// is the one ReadLine would stop on if the key lies wholly inside it, before
+// any zero byte, and the line is not a comment; otherwise the search goes on.
+int SeekText(char* buffer, TextStream* text, const char* key) {
+    const size_t keyLength = std::strlen(key);
+    const char* const position = text->text + text->position;
+    const char* const end = text->text + text->size;
+    const char* found = keyLength == 0 ? nullptr : Search(position, end, key, keyLength);
+    while (found) {
+        const char* lineStart = found;
+        while (lineStart > position && lineStart[-1] != '\n') --lineStart;
+        const char* start = lineStart + (found - lineStart) / (kLineSize - 1) * (kLineSize - 1);
+        const size_t left = static_cast<size_t>(end - start);
+        size_t length = left < kLineSize - 1 ? left : kLineSize - 1;
+        if (const void* newline = std::memchr(start, '\n', length)) {
+            length = static_cast<size_t>(static_cast<const char*>(newline) - start) + 1;
+        }
+        const bool inLine = found + keyLength <= start + length && !std::memchr(start, '\0', found - start);
+        if (inLine) {
+            std::memcpy(buffer, start, length);
+            buffer[length] = '\0';
+            if (!MayHoldComments(text) || !IsCommentLine(buffer)) {
+                text->position = static_cast<size_t>(start + length - text->text);
+                return 1;
+            }
+        }
+        found = Search(found + 1, end, key, keyLength);
+    }
+    // No line holds it: read to the end as the line by line search does, which
+    // leaves the text's last line in buffer.
+    while (ReadLine(buffer, text)) {
+    }
+    return 0;
+}

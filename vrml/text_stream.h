@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// A model file's text read once into memory. The reader walks the file a
+// dozen times; from memory a walk costs a copy per line instead of a stdio
+// call per line. The text is what the stream gave, so a text-mode stream's
+// line-end translation is already in it, and it is lower-cased once, as
+// ReadLine would lower every line of it.
+struct TextStream {
+    char* text = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+    // Whether a "#" stands anywhere but at the start of a line: without one
+    // no line of the text can be a comment.
+    bool mayHoldComments = true;
+};
+
+// Reads stream from its start to its end. Without memory for the text the
+// process ends with exit code 1, as for a model file that cannot be opened.
+void ReadTextStream(FILE* stream, TextStream* text);
+void FreeTextStream(TextStream* text);
+
+inline void RewindText(TextStream* text) {
+    text->position = 0;
+}
+
+// SeekText on the text: the same line comes into buffer, found by a search of
+// the text instead of a read and a test of every line in front of it.
+int SeekText(char* buffer, TextStream* text, const char* key);
