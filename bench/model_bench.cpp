@@ -1,0 +1,72 @@
+// Model reading: VRMLLoad on generated models of 1 k to 1 M triangles, in
+// bytes and triangles per second, to show how the cost grows with the size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench/bench_spread.h"
+#include "bench/model_gen.h"
+#include "vrml/vrml_reader.h"
+
+namespace {
+
+struct BenchFile {
+    std::string path;
+    long bytes = 0;
+};
+
+// Each size is written once per process, into the system's temporary folder.
+std::map<uint32_t, BenchFile> files;
+
+const BenchFile& ModelFile(uint32_t triangles) {
+    BenchFile& file = files[triangles];
+    if (file.path.empty()) {
+        file.path = "/tmp/quibo-bench-" + std::to_string(getpid()) + "-" + std::to_string(triangles) + ".wrl";
+        if (WriteBenchModel(file.path, triangles) == triangles) {
+            if (FILE* f = std::fopen(file.path.c_str(), "rb")) {
+                std::fseek(f, 0, SEEK_END);
+                file.bytes = std::ftell(f);
+                std::fclose(f);
+            }
+        }
+    }
+    return file;
+}
+
+void BM_VRMLLoad(benchmark::State& state) {
+    const uint32_t triangles = static_cast<uint32_t>(state.range(0));
+    const BenchFile& file = ModelFile(triangles);
+    if (file.bytes == 0) {
+        state.SkipWithError("cannot write the model file");
+        return;
+    }
+    uint32_t loaded = 0;
+    for (auto _ : state) {
+        VRMLModel model{};
+        VRMLLoad(&model, file.path.c_str());
+        loaded = 0;
+        for (uint32_t i = 0; i < model.objectCount; ++i) loaded += model.objects[i].triangleCount;
+        VRMLFree(&model);
+    }
+    if (loaded != triangles) state.SkipWithError("the model did not load whole");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.bytes);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * triangles);
+    state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_VRMLLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Apply(AddSpread);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& entry : files) std::remove(entry.second.path.c_str());
+    return 0;
+}
