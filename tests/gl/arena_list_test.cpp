@@ -207,6 +207,8 @@ TEST_F(ArenaListTest, FloorAndWallShowTheirTintFromInside) {
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_DEPTH_TEST);
+    // The list draws the box unlit whatever the switch was before.
+    glEnable(GL_LIGHTING);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCallList(1);

@@ -117,6 +117,47 @@ TEST_F(DrawSceneTest, FlareCornersAreFloatSumsWithTheirTextureCorners) {
     for (int i = 0; i < 4; ++i) EXPECT_GT(seen[i], 0) << "corner " << i + 1;
 }
 
+// The flare lies on the floor's own level: drawn without depth and added to
+// what is there, it brightens the floor instead of hiding it or being hidden.
+TEST_F(DrawSceneTest, FlareAddsItsColourToTheFloor) {
+    // List 1 stands in for the arena: a grey floor at y = -2, drawn with depth.
+    glNewList(1, GL_COMPILE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.25f, 0.25f, 0.25f);
+    glBegin(GL_QUADS);
+    glVertex3f(-9.0f, -2.0f, 9.0f);
+    glVertex3f(9.0f, -2.0f, 9.0f);
+    glVertex3f(9.0f, -2.0f, -9.0f);
+    glVertex3f(-9.0f, -2.0f, -9.0f);
+    glEnd();
+    glEndList();
+    const unsigned char white[4 * 4 * 3] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, 3);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // The prize 3 ahead of the eye: its flare shows just below the centre.
+    game.prizeX = 0.0f;
+    game.prizeZ = -3.0f;
+    game.flareSize = 0.3f;
+    DrawScene();
+    unsigned char flare[3];
+    unsigned char floorOnly[3];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(32, 21, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, flare);
+    glReadPixels(32, 10, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, floorOnly);
+    EXPECT_THAT(std::vector<int>(floorOnly, floorOnly + 3), testing::ElementsAre(64, 64, 64));
+    // 0.25 + 0.9 saturates, 0.25 + 0.6 and 0.25 + 0.0.
+    EXPECT_THAT(std::vector<int>(flare, flare + 3), testing::ElementsAre(255, 217, 64));
+    glDeleteLists(1, 1);
+}
+
 TEST_F(DrawSceneTest, EyeDropsFromAboveTheFloorToBelowTheCeilingOnCapture) {
     // The floor (y = -2) in eye units: the eye 0.6 above it, or 0.6 below
     // the ceiling (y = 2).
@@ -172,6 +213,60 @@ TEST_F(DrawSceneTest, TiltIsAboutTheModelsOwnAxis) {
         EXPECT_NEAR(p.z, 0.0, 1e-5);
     }
     EXPECT_TRUE(sawTop);
+}
+
+// The camera turns the world about the player: a larger viewAngle turns the
+// view to the right, so at 90 what lies toward +x of the player is ahead (-z).
+TEST_F(DrawSceneTest, CameraTurnsRightByViewAngleAboutThePlayer) {
+    game.prizeX = 2.0f;
+    game.prizeZ = 2.0f;
+    game.flareSize = 0.3f;
+    game.playerX = 1.0f;
+    game.playerZ = -2.0f;
+    const float y = 1.4f + -2.0f;
+    for (float angle : {0.0f, 90.0f, 210.0f}) {
+        SCOPED_TRACE(angle);
+        game.viewAngle = angle;
+        const std::vector<Point> flare = PointsOfColour(Capture(1), 0.9f, 0.6f, 0.0f);
+        ASSERT_EQ(flare.size(), 4u);
+        const double radians = angle * M_PI / 180.0;
+        int matched = 0;
+        for (float cx : {1.7f, 2.3f}) {
+            for (float cz : {1.7f, 2.3f}) {
+                const double rx = cx - game.playerX;
+                const double rz = cz - game.playerZ;
+                const double ex = rx * std::cos(radians) + rz * std::sin(radians);
+                const double ez = -rx * std::sin(radians) + rz * std::cos(radians);
+                for (const Point& p : flare) {
+                    if (std::fabs(p.x - ex) < 1e-5 && std::fabs(p.z - ez) < 1e-5 && p.y == y) ++matched;
+                }
+            }
+        }
+        EXPECT_EQ(matched, 4);
+    }
+}
+
+// The prize turns by its spin about its own vertical axis and is not tilted.
+TEST_F(DrawSceneTest, PrizeTurnsByItsSpinOnly) {
+    CompileMarker(2, 0.25f);
+    CompileMarker(3, 0.75f);
+    game.prizeX = 2.0f;
+    game.prizeZ = -1.5f;
+    game.prizeSpin = 90.0f;
+    game.robotTilt = 30.0f;
+    const std::vector<Point> points = PointsOfColour(Capture(1), 0.75f, 0.5f, 0.5f);
+    ASSERT_EQ(points.size(), 3u);
+    const float prizeY = 1.4f + -1.94f;
+    // Corners (0, 0, 0), (0, 1, 0) and (0.25, 0, 0.5) of the marker, turned by 90.
+    const Point want[] = {{2.0f, prizeY, -1.5f}, {2.0f, prizeY + 1.0f, -1.5f}, {2.5f, prizeY, -1.75f}};
+    for (const Point& w : want) {
+        bool seen = false;
+        for (const Point& p : points) {
+            seen = seen || (std::fabs(p.x - w.x) < 1e-5f && std::fabs(p.y - w.y) < 1e-5f &&
+                            std::fabs(p.z - w.z) < 1e-5f);
+        }
+        EXPECT_TRUE(seen) << w;
+    }
 }
 
 TEST_F(DrawSceneTest, RedFlickerCoversTheViewOnlyWhileCaught) {

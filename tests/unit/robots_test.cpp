@@ -306,7 +306,8 @@ TEST_F(Robots, PrizeSeekerWalksToTheNewPlaceAfterItsOwnPickup) {
     ASSERT_LT(seed, 10000u);
     PeekTwoDraws(seed, &first, &second);
     game.chaser = 0;
-    game.robots[1] = Robot{0.0f, 0.0f, 0.0f};
+    // Heading 90 lies between the old place (45) and the new one (90 to 180).
+    game.robots[1] = Robot{0.0f, 0.0f, 90.0f};
     game.robots[0] = Robot{8.0f, 8.0f, 0.0f};
     game.playerX = 8.0f;
     game.playerZ = 6.0f;
@@ -317,6 +318,6 @@ TEST_F(Robots, PrizeSeekerWalksToTheNewPlaceAfterItsOwnPickup) {
     // It walks toward the new place (+x, -z) ...
     EXPECT_EQ(game.robots[1].x, static_cast<float>(0.0f + 0.076));
     EXPECT_EQ(game.robots[1].z, static_cast<float>(0.0f - 0.076));
-    // ... but turned toward the old one (+x +z, heading 45): up from 0 by 3.
-    EXPECT_EQ(game.robots[1].heading, 3.0f);
+    // ... but turned toward the old one (+x +z, heading 45): down from 90 by 3.
+    EXPECT_EQ(game.robots[1].heading, 87.0f);
 }
