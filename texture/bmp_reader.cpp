@@ -45,8 +45,10 @@ bool FileSize(FILE* file, uint64_t* size) {
 unsigned char* ReadPixels(FILE* file, uint32_t offset, uint32_t width, uint32_t height, bool topDown) {
     const uint64_t rowBytes = uint64_t(width) * 3;
     const uint64_t stride = (rowBytes + 3) & ~uint64_t(3);
+    // Compared before multiplying: a row of up to 2^34 bytes times 2^31 rows
+    // wraps even in 64 bits.
+    if (rowBytes > UINT32_MAX / height) return nullptr;
     const uint64_t packedBytes = rowBytes * height;
-    if (packedBytes > UINT32_MAX) return nullptr;
     uint64_t fileSize = 0;
     if (!FileSize(file, &fileSize)) return nullptr;
     // The last row may come without its padding.

@@ -34,11 +34,12 @@ void VRMLScale(VRMLModel* model, float factor) {
 }
 
 void VRMLCenter(VRMLModel* model) {
-    const float half = 0.5f;
+    // The half extent stays in double; only the offset is rounded to a float.
+    const double half = 0.5f;
     const float offset[3] = {
-        -(half * model->sizeX) - model->minX,
-        -(half * model->sizeY) - model->minY,
-        -(half * model->sizeZ) - model->minZ,
+        static_cast<float>(-(half * model->sizeX) - model->minX),
+        static_cast<float>(-(half * model->sizeY) - model->minY),
+        static_cast<float>(-(half * model->sizeZ) - model->minZ),
     };
     for (uint32_t i = 0; i < model->vertexCount; ++i) {
         for (int a = 0; a < 3; ++a) model->vertices[i][a] = model->vertices[i][a] + offset[a];

@@ -102,6 +102,19 @@ TEST_F(LoadBMPRefusal, ZeroAndOverflowingSizes) {
     }
 }
 
+// 3 x 4294585176 x 1431783150 is 2^64 + 201584: a size that wraps to a small
+// buffer, with a file long enough to pass the length check and overfill it.
+TEST_F(LoadBMPRefusal, SizeWrappingPast64Bits) {
+    BmpFile f;
+    f.width = 4294585176u;
+    f.height = 1431783150;
+    std::vector<unsigned char> bytes = BmpBytes(f, 0);
+    bytes.resize(bytes.size() + 201584 + 4096, 0x5A);
+    const std::string path = ::testing::TempDir() + "quibo_wrapping_size.bmp";
+    WriteBytes(path, bytes);
+    ExpectRefused(path, "wrapping size");
+}
+
 TEST_F(LoadBMPRefusal, FilesShorterThanTheirHeaders) {
     BmpFile f;
     f.width = 5;

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,20 @@ TEST(VRMLCenter, MovesTheBoxCentreToTheOriginAndKeepsTheBounds) {
     ExpectVertex(model, 0, -2.0f, 2.0f, -1.5f);
     ExpectVertex(model, 1, 2.0f, -2.0f, 1.5f);
     ExpectBox(model, -1.0f, 3.0f, -4.0f, 0.0f, 2.0f, 5.0f);
+    VRMLFree(&model);
+}
+
+// With d the smallest float, the box from d to 4d has extent 3d; half of it
+// (1.5d) is no float. Kept in double the offset is -2.5d, rounded to -2d;
+// rounded to 2d first it would be -3d.
+TEST(VRMLCenter, RoundsOnlyTheOffsetToFloat) {
+    const float d = std::numeric_limits<float>::denorm_min();
+    VRMLModel model = ModelOf({{d, 0.0f, 0.0f}, {4 * d, 0.0f, 0.0f}});
+    VRMLBounds(&model);
+    ASSERT_EQ(model.sizeX, 3 * d);
+    VRMLCenter(&model);
+    ExpectVertex(model, 0, -d, 0.0f, 0.0f);
+    ExpectVertex(model, 1, 2 * d, 0.0f, 0.0f);
     VRMLFree(&model);
 }
 
