@@ -27,7 +27,12 @@ void HandleTimer() {
     TimerTick();
 }
 
+// Set by a system key press; the text that press types is no command.
+int systemKeyPressed = 0;
+
 void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    systemKeyPressed = IsSystemKey(key.keysym.mod);
+    if (systemKeyPressed) return;
     // Esc is a character command, as the Windows message loop turns it into one.
     if (key.keysym.sym == SDLK_ESCAPE) {
         CharTyped(27);
@@ -42,6 +47,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void HandleText(const SDL_TextInputEvent& text) {
+    if (systemKeyPressed) return;
     for (const char* c = text.text; *c; ++c) {
         const unsigned char code = static_cast<unsigned char>(*c);
         if (code < 128) CharTyped(code);
@@ -58,6 +64,7 @@ void HandleEvent(const SDL_Event& event) {
             HandleKeyDown(event.key);
             break;
         case SDL_KEYUP:
+            // Releases count with Alt held too, so no key stays held.
             if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
             break;
         case SDL_TEXTINPUT:
@@ -102,6 +109,11 @@ void RunResultsBox(const char* text, const char* caption) {
             HandleTimer();
         } else if (event.type == SDL_KEYUP) {
             if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
+        } else if (event.type == SDL_QUIT) {
+            // A close request is not lost under the box: the game ends, and
+            // the quit takes the box with it, as a modal box ends on the quit message.
+            CloseGame();
+            break;
         }
     }
     CloseResultsBox(&box);

@@ -21,3 +21,7 @@ int KeypadCharacterOf(SDL_Keycode key) {
         default: return 0;
     }
 }
+
+int IsSystemKey(Uint16 modifiers) {
+    return (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_CTRL) == 0;
+}

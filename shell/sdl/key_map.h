@@ -7,3 +7,6 @@
 int VirtualKeyOf(SDL_Keycode key);
 // The character a keypad plus or minus stands for, 0 for any other key.
 int KeypadCharacterOf(SDL_Keycode key);
+// 1 for a key pressed with Alt held and Ctrl not: a system key, which
+// neither sets a flag nor types a command (as on Windows).
+int IsSystemKey(Uint16 modifiers);

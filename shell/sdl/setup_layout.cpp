@@ -16,10 +16,11 @@ const SetupControl setupControls[kSetupControlCount] = {
     {2011, SetupControlKind::CheckBox, "Switch to Fullscreen", 112, 84, 101, 10},
 };
 
+// Rounded to the nearest pixel, halves up, as dialogs map their units.
 int DluToPixelsX(int units) {
-    return units * 6 / 4;
+    return (units * 6 + 2) / 4;
 }
 
 int DluToPixelsY(int units) {
-    return units * 13 / 8;
+    return (units * 13 + 4) / 8;
 }

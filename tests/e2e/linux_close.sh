@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The close box ends the program with exit code 0 and takes the window away.
+# The close box ends the program with exit code 0 and takes the window away,
+# under the results box too.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 program=$1
@@ -15,4 +16,19 @@ e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
 rc=$(e2e_wait_exit) || e2e_fail "the close box did not end the game"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc after the close box"
 e2e_wait_gone '^Quibo' || e2e_fail "a window is left after the end"
+
+# A close request while the results box of a full-screen game is up ends the
+# game as well, and takes the box with it.
+rm -f "$e2e_work/rc"
+e2e_start_game "$program"
+dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
+# The "Switch to Fullscreen" box.
+xdotool mousemove --window "$dialog" 175 143 click 1
+e2e_keys "$dialog" Return
+game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no full-screen game window"
+e2e_results_box "$game" >/dev/null || e2e_fail "no results box after Space"
+"$close_window" "$game" || e2e_fail "close request not sent"
+rc=$(e2e_wait_exit) || e2e_fail "the close box did not end the game under the results box"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after the close box under the results box"
+e2e_wait_gone '^(Quibo|Game results)' || e2e_fail "a window is left after the end"
 echo PASS

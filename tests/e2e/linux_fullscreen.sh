@@ -12,7 +12,7 @@ e2e_copy_data "$data"
 e2e_start_game "$program"
 
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
-# The "Switch to Fullscreen" box: 112, 84 dialog units is 168, 136 pixels.
+# The "Switch to Fullscreen" box: 112, 84 dialog units is 168, 137 pixels.
 xdotool mousemove --window "$dialog" 175 143 click 1
 e2e_shot "$dialog" "$e2e_work/dialog.png"
 mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
@@ -25,9 +25,7 @@ geometry=$(xwininfo -id "$game" | awk '/Absolute upper-left X/ {x=$4} /Absolute 
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 # Standing still, the hunting robot catches the player within a few seconds.
-sleep 3
-e2e_keys "$game" space
-box=$(e2e_wait_window '^Game results$') || e2e_fail "no \"Game results\" box after Space"
+box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
 e2e_shot root "$e2e_work/screen.png"
 box_geometry=$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print w"x"h"+"x"+"y}')
 # The box is on top: the screen shows the box's own picture where it stands.

@@ -95,6 +95,22 @@ e2e_pass_dialog() {
     echo "$game"
 }
 
+# e2e_results_box GAME-ID: presses Space in a full-screen game until its
+# results box comes, which is once the player is caught (Space does nothing
+# before); prints the box's id.
+e2e_results_box() {
+    local box
+    for _ in $(seq 40); do
+        e2e_keys "$1" space || return 1
+        for _ in $(seq 5); do
+            box=$(xdotool search --name '^Game results$' 2>/dev/null | head -n1)
+            [ -n "$box" ] && { echo "$box"; return 0; }
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
 # e2e_shot ID FILE: the window's picture.
 e2e_shot() {
     timeout 20 import -window "$1" "$2" || e2e_fail "no screenshot of $1"

@@ -15,7 +15,7 @@ dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no window captioned \"Qui
 geometry=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}')
 # 117, 10 and 276 x 178 dialog units; the toolkit keeps 20 pixels clear above
 # a window for its title bar, so its top is at 20 rather than 16.
-[ "$geometry" = "175,20 414x289" ] || e2e_fail "dialog at $geometry"
+[ "$geometry" = "176,20 414x289" ] || e2e_fail "dialog at $geometry"
 
 e2e_shot "$dialog" "$e2e_work/dialog.png"
 # The controls show the defaults: 640 x 480 chosen, bilinear on, full screen off.
@@ -50,6 +50,11 @@ geometry=$(xwininfo -id "$game" | awk '/Absolute upper-left X/ {x=$4} /Absolute 
 [ "$geometry" = "192,144 640x480" ] || e2e_fail "game window at $geometry"
 icon=$(xprop -id "$game" _NET_WM_ICON)
 grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32 x 32 icon"
+
+# With Alt held Esc is a system key, which types no command.
+e2e_keys "$game" alt+Escape
+sleep 0.5
+[ -s "$e2e_work/rc" ] && e2e_fail "Alt+Esc ended the game"
 
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"

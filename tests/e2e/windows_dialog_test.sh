@@ -45,13 +45,11 @@ wait_window "Quibo setup" >/dev/null
 [ ! -s "$work/exit" ] || fail "Esc ended the program"
 
 # The probe sees every title the window takes from its creation on.
-(probe titles "Quibo !" 3 >"$work/titles") &
-titles_pid=$!
-sleep 1
+watch_titles "Quibo !" 3 "$work/titles"
 xdotool key Return
 wait_gone "Quibo setup"
 window=$(wait_window "Quibo! You 0 : Robots 1 !")
-wait "$titles_pid" || fail "titles not seen"
+titles_seen "$work/titles"
 printf 'title "%s"\n' "Quibo !" "Quibo! You 0 : Robots 0 !" "Quibo! You 0 : Robots 1 !" >"$work/titles_expected"
 diff -u "$work/titles_expected" "$work/titles" || fail "titles"
 [ "$(xdotool getwindowname "$window")" = "Quibo! You 0 : Robots 1 !" ] || fail "X title"

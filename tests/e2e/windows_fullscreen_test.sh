@@ -46,12 +46,10 @@ grep -q 'text="OK"' "$work/box" || fail "results box has no OK"
 
 # The first title after the box must be the reset one, however soon the new
 # game scores again.
-(probe titles "Quibo !" 2 >"$work/titles") &
-titles_pid=$!
-sleep 1
+watch_titles "Quibo !" 2 "$work/titles"
 xdotool key Return
 wait_gone "Game results"
-wait "$titles_pid" || fail "titles not seen"
+titles_seen "$work/titles"
 cat "$work/titles"
 [ "$(sed -n 2p "$work/titles")" = 'title "Quibo! You 0 : Robots 0 !"' ] || fail "scores not reset"
 

@@ -5,7 +5,8 @@
 //   windows_probe template <exe>           dialog 1000 and icon 101 as stored
 //   windows_probe controls <window title>  child windows with screen rectangles
 //   windows_probe window <class name>      style, class and rectangles of a window
-//   windows_probe titles <class name> <n>  the first n distinct titles of a window
+//   windows_probe titles <class name> <n>  the first n distinct titles of a window,
+//                                          after a line "watching"
 #include <windows.h>
 
 #include <cstdio>
@@ -134,7 +135,11 @@ int PrintWindow(const char* className) {
 }
 
 // Polls fast enough to see every title, as the game rewrites it on each tick.
+// The first line says the probe is running, so a test can wait for it
+// before it lets the window change.
 int PrintTitles(const char* className, int wanted) {
+    std::printf("watching\n");
+    std::fflush(stdout);
     HWND window = nullptr;
     std::string last;
     for (int seen = 0; seen < wanted;) {

@@ -102,6 +102,27 @@ wait_title_match() {
   fail "title of window $1 never matched $2 (last: $(xdotool getwindowname "$1" 2>/dev/null || true))"
 }
 
+# watch_titles CLASS N FILE: records the first N titles the window of CLASS
+# takes into FILE, in the background; returns once the probe is watching.
+# Sets titles_pid. Straight into a file, so each line is there when printed.
+watch_titles() {
+  rm -f "$3.raw"
+  timeout 60 wine "$QUIBO_PROBE" titles "$1" "$2" >"$3.raw" &
+  titles_pid=$!
+  for _ in $(seq 150); do
+    [ "$(head -n1 "$3.raw" 2>/dev/null | tr -d '\r')" = watching ] && return 0
+    kill -0 "$titles_pid" 2>/dev/null || fail "the title probe ended early"
+    sleep 0.2
+  done
+  fail "the title probe did not start"
+}
+
+# titles_seen FILE: waits for the probe of watch_titles and leaves its titles in FILE.
+titles_seen() {
+  wait "$titles_pid" || fail "titles not seen"
+  tail -n +2 "$1.raw" | tr -d '\r' >"$1"
+}
+
 # click_control ID: a real mouse click on the middle of a control of the setup dialog.
 click_control() {
   local line

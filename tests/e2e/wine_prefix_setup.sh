@@ -14,10 +14,11 @@ display=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display" 2>/dev/null &
 xvfb_pid=$!
 trap 'timeout 30 wineserver -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true; rm -f "$display"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -s "$display" ] && break
   sleep 0.1
 done
+[ -s "$display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$display")"
 
 timeout 300 wineboot --init

@@ -6,7 +6,7 @@
 xvfb_start() {
   timeout 600 Xvfb -displayfd 3 -screen 0 "$1x24" +extension GLX -nolisten tcp 3>"$2/display" 2>"$2/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$2/display" ] && break
     sleep 0.1
   done

@@ -78,13 +78,26 @@ TEST(SetupLayout, DialogUnitsScaleByTheEightPointFont) {
     // Start: 116, 155 and 40 x 14 units.
     const SetupControl* start = Control(1);
     EXPECT_EQ(DluToPixelsX(start->x), 174);
-    EXPECT_EQ(DluToPixelsY(start->y), 251);
+    EXPECT_EQ(DluToPixelsY(start->y), 252);
     EXPECT_EQ(DluToPixelsX(start->width), 60);
-    EXPECT_EQ(DluToPixelsY(start->height), 22);
+    EXPECT_EQ(DluToPixelsY(start->height), 23);
     EXPECT_EQ(DluToPixelsX(kSetupDialogWidth), 414);
     EXPECT_EQ(DluToPixelsY(kSetupDialogHeight), 289);
-    EXPECT_EQ(DluToPixelsX(kSetupDialogX), 175);
+    EXPECT_EQ(DluToPixelsX(kSetupDialogX), 176);
     EXPECT_EQ(DluToPixelsY(kSetupDialogY), 16);
+}
+
+TEST(SetupLayout, DialogUnitsRoundToTheNearestPixel) {
+    // Each the nearest pixel, a half going up.
+    EXPECT_EQ(DluToPixelsX(21), 32);   // 31.5
+    EXPECT_EQ(DluToPixelsX(75), 113);  // 112.5
+    EXPECT_EQ(DluToPixelsX(101), 152); // 151.5
+    EXPECT_EQ(DluToPixelsY(46), 75);   // 74.75
+    EXPECT_EQ(DluToPixelsY(84), 137);  // 136.5
+    EXPECT_EQ(DluToPixelsY(35), 57);   // 56.875
+    EXPECT_EQ(DluToPixelsY(59), 96);   // 95.875
+    EXPECT_EQ(DluToPixelsY(10), 16);   // 16.25
+    EXPECT_EQ(DluToPixelsY(178), 289); // 289.25
 }
 
 }  // namespace
