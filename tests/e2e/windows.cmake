@@ -34,6 +34,15 @@ if(QUIBO_WIN_BUILD_DIR AND EXISTS ${quibo_win_exe} AND QUIBO_MINGW_CXX)
         ENVIRONMENT "${quibo_wine_env}")
   endforeach()
 
+  # The player's zip, when the cross build has made it.
+  set(quibo_win_zip ${QUIBO_WIN_BUILD_DIR}/quibo-windows.zip)
+  if(EXISTS ${quibo_win_zip})
+    add_test(NAME win_zip COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_zip_test.sh)
+    set_tests_properties(win_zip PROPERTIES
+        LABELS e2e RUN_SERIAL TRUE TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+        ENVIRONMENT "${quibo_wine_env};QUIBO_ZIP=${quibo_win_zip}")
+  endif()
+
   add_test(NAME win_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports_test.sh)
   set_tests_properties(win_imports PROPERTIES LABELS e2e ENVIRONMENT "QUIBO_EXE=${quibo_win_exe}")
 endif()
