@@ -46,8 +46,7 @@ wait_window "Quibo setup" >/dev/null
 
 # The probe sees every title the window takes from its creation on.
 watch_titles "Quibo !" 3 "$work/titles"
-xdotool key Return
-wait_gone "Quibo setup"
+press_enter_on_dialog
 window=$(wait_window "Quibo! You 0 : Robots 1 !")
 titles_seen "$work/titles"
 printf 'title "%s"\n' "Quibo !" "Quibo! You 0 : Robots 0 !" "Quibo! You 0 : Robots 1 !" >"$work/titles_expected"

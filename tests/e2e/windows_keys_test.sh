@@ -7,9 +7,7 @@ start_display 1024x768
 stage_data
 
 start_game
-wait_window "Quibo setup" >/dev/null
-xdotool key Return
-wait_gone "Quibo setup"
+press_enter_on_dialog
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
 info=$(window_info "Quibo !")
 at=$(field "$info" at)

@@ -6,8 +6,7 @@ stage_data
 rm "$work/run/robot.wrl"
 
 start_game
-wait_window "Quibo setup" >/dev/null
-xdotool key Return
+press_enter_on_dialog
 wait_game
 [ "$game_rc" = 1 ] || fail "exit code $game_rc without robot.wrl"
 echo PASS

@@ -9,8 +9,7 @@ unzip -q "$QUIBO_ZIP" -d "$work/unzipped" || fail "cannot unzip $QUIBO_ZIP"
 mv "$work/unzipped/quibo" "$work/run"
 
 start_game
-wait_window "Quibo setup" >/dev/null
-xdotool key Return
+press_enter_on_dialog
 # A robot's first prize shows in the title only once the models and textures loaded.
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null || fail "the unzipped game does not play"
 xdotool key Escape

@@ -79,6 +79,21 @@ wait_window() {
 }
 
 # wait_gone NAME: waits until no visible window has this title.
+# press_enter_on_dialog: Enter on the setup dialog until it takes it. A key
+# sent while Wine is still giving the new dialog the focus can be lost; once
+# the dialog has gone, a further Enter means nothing to the game.
+press_enter_on_dialog() {
+  local id
+  id=$(wait_window "Quibo setup") || fail "no setup dialog"
+  for _ in $(seq 20); do
+    xdotool windowfocus "$id" 2>/dev/null || true
+    xdotool key Return
+    sleep 0.5
+    xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1 || return 0
+  done
+  fail "the setup dialog does not take Enter"
+}
+
 wait_gone() {
   local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
   for _ in $(seq 150); do
