@@ -34,11 +34,17 @@ convert "$e2e_work/screen.png" -crop "$box_geometry" +repage "$e2e_work/screen_b
 covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
 [ "$covered" = 0 ] || e2e_fail "the results box is not above the game ($covered pixels differ)"
 
-# The game keeps drawing while the box is open: the flicker changes every frame.
-e2e_shot "$game" "$e2e_work/under1.png"
-sleep 0.2
-e2e_shot "$game" "$e2e_work/under2.png"
-moved=$(e2e_differ "$e2e_work/under1.png" "$e2e_work/under2.png")
+# The game keeps drawing while the box is open: the flicker's strength is drawn
+# anew every frame, so two pictures differ unless it drew the same strength
+# twice (one time in 30), which a few tries rule out.
+moved=0
+for _ in $(seq 8); do
+    e2e_shot "$game" "$e2e_work/under1.png"
+    sleep 0.2
+    e2e_shot "$game" "$e2e_work/under2.png"
+    moved=$(e2e_differ "$e2e_work/under1.png" "$e2e_work/under2.png")
+    [ "$moved" -gt 1000 ] && break
+done
 [ "$moved" -gt 1000 ] || e2e_fail "the game stood still under the results box ($moved pixels changed)"
 [ "$(xdotool getwindowname "$game")" = "Quibo! You 0 : Robots 1 !" ] || e2e_fail "scores reset before OK"
 

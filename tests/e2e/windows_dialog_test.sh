@@ -64,7 +64,6 @@ style=$(field "$info" style)
 (( (style & 0x00C80000) == 0x00C80000 )) || fail "no caption and system menu"
 (( (style & 0x00070000) == 0 )) || fail "sizing border or minimise/maximise box"
 
-xdotool key Escape
-wait_game
+quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
 echo PASS

@@ -47,13 +47,11 @@ grep -q 'text="OK"' "$work/box" || fail "results box has no OK"
 # The first title after the box must be the reset one, however soon the new
 # game scores again.
 watch_titles "Quibo !" 2 "$work/titles"
-xdotool key Return
-wait_gone "Game results"
+press_until_gone Return "Game results"
 titles_seen "$work/titles"
 cat "$work/titles"
 [ "$(sed -n 2p "$work/titles")" = 'title "Quibo! You 0 : Robots 0 !"' ] || fail "scores not reset"
 
-xdotool key Escape
-wait_game
+quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
 echo PASS

@@ -70,7 +70,6 @@ echo "near-black pixels: $dark dark, $bright bright"
 awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 100 && b * 5 < d) }' ||
   fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
 
-xdotool key Escape
-wait_game
+quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
 echo PASS

@@ -12,7 +12,6 @@ start_game
 press_enter_on_dialog
 # A robot's first prize shows in the title only once the models and textures loaded.
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null || fail "the unzipped game does not play"
-xdotool key Escape
-wait_game
+quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
 echo PASS

@@ -79,19 +79,34 @@ wait_window() {
 }
 
 # wait_gone NAME: waits until no visible window has this title.
-# press_enter_on_dialog: Enter on the setup dialog until it takes it. A key
-# sent while Wine is still giving the new dialog the focus can be lost; once
-# the dialog has gone, a further Enter means nothing to the game.
-press_enter_on_dialog() {
+# press_until_gone KEY TITLE: the key, again and again, until the window so
+# titled has gone. A key sent while Wine is still giving a new window the focus
+# can be lost; once the window has gone, a further Enter means nothing to the game.
+press_until_gone() {
   local id
-  id=$(wait_window "Quibo setup") || fail "no setup dialog"
+  id=$(wait_window "$2") || fail "no window \"$2\""
+  local pattern="^$(printf '%s' "$2" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
   for _ in $(seq 20); do
     xdotool windowfocus "$id" 2>/dev/null || true
-    xdotool key Return
+    xdotool key "$1"
     sleep 0.5
-    xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
   done
-  fail "the setup dialog does not take Enter"
+  fail "window \"$2\" does not take $1"
+}
+
+press_enter_on_dialog() {
+  press_until_gone Return "Quibo setup"
+}
+
+# quit_with_escape: Esc until the game has ended, then its exit code in game_rc.
+quit_with_escape() {
+  for _ in $(seq 20); do
+    xdotool key Escape
+    sleep 0.5
+    [ -s "$work/exit" ] && break
+  done
+  wait_game
 }
 
 wait_gone() {
