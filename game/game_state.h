@@ -46,3 +46,6 @@ extern GameState game;
 
 // Where start-up and a new game put the two robots.
 void PlaceRobots();
+// A new game: the player alive at the centre, both scores 0, the robots at
+// their start; everything else keeps its value.
+void ResetForNewGame();

@@ -95,12 +95,7 @@ void NewGame() {
         std::snprintf(results, sizeof results, "You %d, Robots %d !", game.scorePlayer, game.scoreRobots);
         PlatformShowResults(results, "Game results");
     }
-    game.playerAlive = 1;
-    game.scorePlayer = 0;
-    game.scoreRobots = 0;
-    PlaceRobots();
-    game.playerX = 0.0f;
-    game.playerZ = 0.0f;
+    ResetForNewGame();
 }
 
 void CloseGame() {

@@ -1,5 +1,6 @@
 add_executable(game_tests
     ${CMAKE_CURRENT_LIST_DIR}/float_helpers_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player_motion_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/prize_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/robots_test.cpp

@@ -41,12 +41,7 @@ TEST_F(LongRun, InvariantsHoldOnEveryTick) {
         if (game.scorePlayer + game.scoreRobots != scoresBefore) ++prizes;
         if (!game.playerAlive && keys() % 50 == 0) {
             ++captures;
-            game.playerAlive = 1;
-            game.scorePlayer = 0;
-            game.scoreRobots = 0;
-            PlaceRobots();
-            game.playerX = 0.0f;
-            game.playerZ = 0.0f;
+            ResetForNewGame();
         }
         if (game.prizeX != startX || game.prizeZ != startZ) respawned = true;
 
