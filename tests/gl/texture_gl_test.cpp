@@ -62,6 +62,15 @@ BmpFile Sized(uint32_t width, int32_t height) {
     return f;
 }
 
+// The caller's pixel-store alignments, as a rescale must leave them.
+void ExpectAlignments(GLint pack, GLint unpack) {
+    GLint value = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &value);
+    EXPECT_EQ(value, pack);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &value);
+    EXPECT_EQ(value, unpack);
+}
+
 }  // namespace
 
 class TextureTableTest : public GLTest {
@@ -259,12 +268,7 @@ TEST_F(TextureTableTest, RescaleKeepsCallersPixelStore) {
     glPixelStorei(GL_PACK_ALIGNMENT, 2);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     EXPECT_EQ(LoadBMP(WriteBmp("width3", Sized(3, 3)).c_str(), 7), 1);
-    GLint pack = 0;
-    GLint unpack = 0;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
-    EXPECT_EQ(pack, 2);
-    EXPECT_EQ(unpack, 8);
+    ExpectAlignments(2, 8);
     EXPECT_EQ(SlotImage(7), Rescaled(TestPicture(3, 3), 3, 3, 4, 4));
 }
 
@@ -281,12 +285,7 @@ TEST_F(TextureTableTest, FailedRescaleLeavesSlotWithoutImage) {
     EXPECT_EQ(texTable.texImages[6], nullptr);
     EXPECT_EQ(texTable.texWidth, 4);
     EXPECT_EQ(texTable.texHeight, 4);
-    GLint pack = 0;
-    GLint unpack = 0;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
-    EXPECT_EQ(pack, 2);
-    EXPECT_EQ(unpack, 8);
+    ExpectAlignments(2, 8);
 }
 
 TEST_F(TextureTableTest, RefusedLoadLeavesSlotAsItWas) {

@@ -6,14 +6,12 @@
 namespace {
 
 TEST(SdlKeys, HeldKeysGiveTheirVirtualKeys) {
-    EXPECT_EQ(VirtualKeyOf(SDLK_LEFT), 37);
-    EXPECT_EQ(VirtualKeyOf(SDLK_UP), 38);
-    EXPECT_EQ(VirtualKeyOf(SDLK_RIGHT), 39);
-    EXPECT_EQ(VirtualKeyOf(SDLK_DOWN), 40);
-    EXPECT_EQ(VirtualKeyOf(SDLK_LCTRL), 17);
-    EXPECT_EQ(VirtualKeyOf(SDLK_RCTRL), 17);
-    EXPECT_EQ(VirtualKeyOf(SDLK_z), 90);
-    EXPECT_EQ(VirtualKeyOf(SDLK_x), 88);
+    const struct {
+        SDL_Keycode key;
+        int virtualKey;
+    } cases[] = {{SDLK_LEFT, 37}, {SDLK_UP, 38},    {SDLK_RIGHT, 39}, {SDLK_DOWN, 40},
+                 {SDLK_LCTRL, 17}, {SDLK_RCTRL, 17}, {SDLK_z, 90},     {SDLK_x, 88}};
+    for (const auto& c : cases) EXPECT_EQ(VirtualKeyOf(c.key), c.virtualKey) << c.key;
 }
 
 TEST(SdlKeys, OtherKeysGiveNone) {
@@ -27,15 +25,15 @@ TEST(SdlKeys, OtherKeysGiveNone) {
 }
 
 TEST(SdlKeys, AltWithoutCtrlMakesASystemKey) {
-    EXPECT_EQ(IsSystemKey(KMOD_NONE), 0);
-    EXPECT_EQ(IsSystemKey(KMOD_LSHIFT), 0);
-    EXPECT_EQ(IsSystemKey(KMOD_LCTRL), 0);
-    EXPECT_EQ(IsSystemKey(KMOD_LALT), 1);
-    EXPECT_EQ(IsSystemKey(KMOD_RALT), 1);
-    EXPECT_EQ(IsSystemKey(KMOD_LALT | KMOD_LSHIFT | KMOD_NUM), 1);
-    EXPECT_EQ(IsSystemKey(KMOD_LALT | KMOD_RCTRL), 0);
-    // AltGr is its own modifier, not Alt.
-    EXPECT_EQ(IsSystemKey(KMOD_MODE), 0);
+    const struct {
+        Uint16 mod;
+        int system;
+    } cases[] = {
+        {KMOD_NONE, 0}, {KMOD_LSHIFT, 0}, {KMOD_LCTRL, 0}, {KMOD_LALT, 1}, {KMOD_RALT, 1},
+        {KMOD_LALT | KMOD_LSHIFT | KMOD_NUM, 1}, {KMOD_LALT | KMOD_RCTRL, 0},
+        {KMOD_MODE, 0},  // AltGr is its own modifier, not Alt.
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSystemKey(c.mod), c.system) << c.mod;
 }
 
 }  // namespace

@@ -32,19 +32,22 @@ TEST(SetupSettings, StartAtOnceKeepsTheDefaults) {
     EXPECT_EQ(state.fullScreen, 0);
 }
 
-TEST(SetupSettings, LargestSizeWithBothBoxes) {
-    GameState state;
-    SettingsFromControls(SetupControlsState{{0, 0, 0, 0, 1}, 1, 1}, &state);
-    EXPECT_EQ(state.resIndex, 4);
-    EXPECT_EQ(state.bilinear, 1);
-    EXPECT_EQ(state.fullScreen, 1);
-}
-
-TEST(SetupSettings, UncheckedBilinearGivesNearest) {
-    GameState state;
-    SettingsFromControls(SetupControlsState{{1, 0, 0, 0, 0}, 0, 0}, &state);
-    EXPECT_EQ(state.resIndex, 0);
-    EXPECT_EQ(state.bilinear, 0);
+TEST(SetupSettings, ControlsGiveTheSettings) {
+    struct Case {
+        SetupControlsState controls;
+        int resIndex, bilinear, fullScreen;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0, 0, 1}, 1, 1}, 4, 1, 1},  // "1024 x 768 ..." and both boxes
+        {{{1, 0, 0, 0, 0}, 0, 0}, 0, 0, 0},  // bilinear unchecked: nearest filtering
+    };
+    for (const Case& c : cases) {
+        GameState state;
+        SettingsFromControls(c.controls, &state);
+        EXPECT_EQ(state.resIndex, c.resIndex);
+        EXPECT_EQ(state.bilinear, c.bilinear);
+        EXPECT_EQ(state.fullScreen, c.fullScreen);
+    }
 }
 
 TEST(SetupSettings, FirstCheckedSizeWinsAndNoneKeepsTheSetting) {

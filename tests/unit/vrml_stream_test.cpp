@@ -12,11 +12,24 @@
 
 namespace {
 
-FILE* FileOf(const std::string& text) {
-    FILE* stream = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::rewind(stream);
-    return stream;
+// One text both as a file and as the reader's in-memory copy of it, each at its start.
+struct TwoStreams {
+    FILE* file;
+    TextStream memory;
+};
+
+TwoStreams Open(const std::string& text) {
+    TwoStreams both{std::tmpfile(), {}};
+    std::fwrite(text.data(), 1, text.size(), both.file);
+    std::rewind(both.file);
+    ReadTextStream(both.file, &both.memory);
+    std::rewind(both.file);
+    return both;
+}
+
+void Close(TwoStreams* both) {
+    FreeTextStream(&both->memory);
+    std::fclose(both->file);
 }
 
 // Texts of short and long lines, keywords, comments, capitals, zero bytes
@@ -48,10 +61,9 @@ TEST(TextStream, GivesTheLinesThatFgetsGives) {
     std::mt19937 random(1);
     for (int i = 0; i < 2000; ++i) {
         const std::string text = RandomText(random);
-        FILE* file = FileOf(text);
-        TextStream memory;
-        ReadTextStream(file, &memory);
-        std::rewind(file);
+        TwoStreams both = Open(text);
+        FILE* file = both.file;
+        TextStream& memory = both.memory;
         char fromFile[kLineSize] = "START";
         char fromMemory[kLineSize] = "START";
         for (;;) {
@@ -61,8 +73,7 @@ TEST(TextStream, GivesTheLinesThatFgetsGives) {
             ASSERT_EQ(std::memcmp(fromFile, fromMemory, std::strlen(fromFile) + 1), 0);
             if (!a) break;
         }
-        FreeTextStream(&memory);
-        std::fclose(file);
+        Close(&both);
     }
 }
 
@@ -71,10 +82,9 @@ TEST(TextStream, SeeksTheLinesThatALineByLineSearchFinds) {
     std::mt19937 random(2);
     for (int i = 0; i < 3000; ++i) {
         const std::string text = RandomText(random);
-        FILE* file = FileOf(text);
-        TextStream memory;
-        ReadTextStream(file, &memory);
-        std::rewind(file);
+        TwoStreams both = Open(text);
+        FILE* file = both.file;
+        TextStream& memory = both.memory;
         char fromFile[kLineSize] = "START";
         char fromMemory[kLineSize] = "START";
         for (int step = 0; step < 12; ++step) {
@@ -90,21 +100,17 @@ TEST(TextStream, SeeksTheLinesThatALineByLineSearchFinds) {
                 RewindText(&memory);
             }
         }
-        FreeTextStream(&memory);
-        std::fclose(file);
+        Close(&both);
     }
 }
 
 TEST(TextStream, AnEmptyFileGivesNoLine) {
-    FILE* file = FileOf("");
-    TextStream memory;
-    ReadTextStream(file, &memory);
+    TwoStreams both = Open("");
     char buffer[kLineSize] = "Kept";
-    EXPECT_EQ(ReadLine(buffer, &memory), 0);
+    EXPECT_EQ(ReadLine(buffer, &both.memory), 0);
     EXPECT_STREQ(buffer, "kept");
-    EXPECT_EQ(SeekText(buffer, &memory, "x"), 0);
-    FreeTextStream(&memory);
-    std::fclose(file);
+    EXPECT_EQ(SeekText(buffer, &both.memory, "x"), 0);
+    Close(&both);
 }
 
 // The helpers as the reader first had them.
