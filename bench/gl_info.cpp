@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "render/gl.h"
-#include "tests/gl/gl_context.h"
+#include "gl/gl.h"
+#include "offscreen/offscreen.h"
 
 namespace {
 

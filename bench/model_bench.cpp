@@ -10,7 +10,7 @@
 
 #include "bench/bench_spread.h"
 #include "bench/model_gen.h"
-#include "vrml/vrml_reader.h"
+#include "vrml/vrml.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_spread.h"
-#include "game/game_state.h"
-#include "game/game_tick.h"
+#include "game/game.h"
 
 namespace {
 

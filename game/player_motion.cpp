@@ -1,8 +1,7 @@
-#include "game/player_motion.h"
+#include "game/game.h"
 
 #include <cmath>
 
-#include "game/game_state.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "game/prize.h"
+#include "game/game.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "game/game_state.h"
 
 void CheckPlayerPickup() {
     double dx = static_cast<double>(game.playerX) - game.prizeX;

@@ -1,10 +1,7 @@
-#include "game/robots.h"
+#include "game/game.h"
 
 #include <cmath>
 
-#include "game/float_helpers.h"
-#include "game/game_state.h"
-#include "game/prize.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstdlib>
 
-#include "game/game_state.h"
-#include "render/gl.h"
+#include "game/game.h"
+#include "gl/gl.h"
 #include "render/render_host.h"
-#include "render/scene.h"
+#include "render/render.h"
 
 namespace {
 

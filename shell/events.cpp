@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "game/game_state.h"
-#include "game/game_tick.h"
-#include "render/gl.h"
-#include "render/scene.h"
+#include "game/game.h"
+#include "gl/gl.h"
+#include "render/render.h"
 #include "shell/platform.h"
+#include "texture/texture.h"
 
 // Starts where InitGL leaves GL_LIGHT0's diffuse colour.
 float diffuseLevel[4] = {0.4f, 0.4f, 0.4f, 1.0f};
@@ -49,6 +49,12 @@ void Darker() {
 }
 
 }  // namespace
+
+void StartGame() {
+    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
+    LoadScene();
+    PlaceRobots();
+}
 
 void KeyDown(int virtualKey) {
     if (int* flag = KeyFlag(virtualKey)) *flag = 1;

@@ -9,6 +9,10 @@ extern float diffuseLevel[4];
 extern int screenWidth;
 extern int screenHeight;
 
+// The game's start once a GL context is current, the same for every program:
+// the texture filter from the settings, the scene, the robots at their start.
+void StartGame();
+
 void KeyDown(int virtualKey);
 void KeyUp(int virtualKey);
 void CharTyped(int code);

@@ -1,9 +1,8 @@
-#include "texture/bmp_reader.h"
+#include "texture/texture.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "texture/texture_table.h"
 
 uint32_t bmpWidth = 0;
 uint32_t bmpHeight = 0;

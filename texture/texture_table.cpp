@@ -1,9 +1,8 @@
-#include "texture/texture_table.h"
+#include "texture/texture.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "texture/bmp_reader.h"
 
 TextureTable texTable;
 

@@ -3,13 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "render/gl.h"
-
-// <windows.h> maps FindText to the common dialog's FindTextA; here the name is ours.
-#ifdef FindText
-#undef FindText
-#endif
-
 struct TextStream;
 
 // Line helpers of the model reader. A line buffer is 255 bytes: at most 254

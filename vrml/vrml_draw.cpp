@@ -1,4 +1,4 @@
-#include "vrml/vrml_draw.h"
+#include "vrml/vrml.h"
 
 namespace {
 

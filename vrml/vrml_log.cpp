@@ -1,4 +1,4 @@
-#include "vrml/vrml_log.h"
+#include "vrml/vrml.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "vrml/vrml_model.h"
+#include "vrml/vrml.h"
 
 #include <cstdlib>
 

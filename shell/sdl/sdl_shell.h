@@ -2,7 +2,14 @@
 
 #include <SDL.h>
 
-// The Linux program's own state: its one window and how its loop ends.
+#include <atomic>
+
+#include "game/game.h"
+
+// The Linux program's shell on SDL2, with its setup dialog and results box
+// on FLTK: what its files give each other and what the tests reach.
+
+// The program's own state: its one window and how its loop ends.
 struct SdlShell {
     SDL_Window* window = nullptr;
     int quitRequested = 0;
@@ -10,3 +17,133 @@ struct SdlShell {
 };
 
 extern SdlShell sdlShell;
+
+// sdl_keys.cpp: which keys reach the game.
+
+// The virtual-key number of a held key the game knows, 0 for any other. Keys
+// are taken by keycode, so Z and X follow the keyboard layout.
+int VirtualKeyOf(SDL_Keycode key);
+// The character a keypad plus or minus stands for, 0 for any other key.
+int KeypadCharacterOf(SDL_Keycode key);
+// 1 for a key pressed with Alt held and Ctrl not: a system key, which
+// neither sets a flag nor types a command (as on Windows).
+int IsSystemKey(Uint16 modifiers);
+
+// sdl_timer.cpp: the game's clock, a periodic SDL timer that posts one event per period,
+// scheduled from a fixed start so the rate does not drift. While one event
+// waits to be handled no second one is posted, so a slow handler makes the
+// timer skip beats instead of building a backlog.
+struct GameTimer {
+    SDL_TimerID id = 0;
+    Uint32 eventType = 0;  // registered once, on the first start
+    Uint32 periodMs = 0;
+    Uint64 start = 0;      // performance counter at start
+    Uint64 counterHz = 1;
+    Uint64 nextBeat = 0;   // the beat the timer is waiting for; beat n is due n periods after start
+    std::atomic<int> pending{0};
+};
+
+extern GameTimer gameTimer;
+
+// Shortest period granted: shorter requests get this, as window timers do.
+constexpr Uint32 kMinTimerPeriodMs = 10;
+
+Uint32 TimerPeriodMs(Uint32 requestedMs);
+// Needs SDL's timer and event subsystems. Returns 1 on success, 0 on failure.
+int StartGameTimer(Uint32 requestedMs);
+void StopGameTimer();
+int IsGameTimerEvent(const SDL_Event& event);
+// Call when a timer event has been taken off the queue, so the next beat posts again.
+void GameTimerHandled();
+
+// sdl_window.cpp: the game window and the platform services.
+
+// The game window: full screen, a borderless window of the chosen size with
+// the display switched to that size where the server offers it; windowed, a
+// fixed-size titled window centred on the desktop whose outer size is the
+// chosen size. Created hidden, with an RGBA double-buffered GL surface asked
+// for 16 colour and 16 depth bits (the closest the server has). Null on failure.
+SDL_Window* CreateGameWindow(const char* title, int width, int height);
+// Shows it; a windowed one is then fitted so that its frame, if the window
+// manager draws one, keeps the chosen outer size and place.
+void ShowGameWindow(SDL_Window* window);
+
+// Gives the window the picture of a PNG file as its icon; without a
+// readable file the window keeps the default icon.
+void SetWindowIconFromPng(SDL_Window* window, const char* path);
+
+// sdl_setup.cpp: the setup dialog, its template layout and settings.
+
+// Shows the setup dialog until Start (or Enter) and stores the choice in the
+// game's settings. Without a display the settings keep their defaults.
+void RunSetupDialog();
+
+// Connects FLTK to the X display. Returns 1 when connected, 0 when there is
+// no display (FLTK would otherwise end the process on its own).
+int OpenFltkDisplay();
+// Makes sure every window FLTK has closed is gone from the screen.
+void SyncFltkDisplay();
+
+// The setup dialog's controls as its Windows template lays them out, in
+// creation (and tab) order, with places in dialog units.
+
+enum class SetupControlKind { SizeRadio, CheckBox, GroupFrame, PushButton, Label };
+
+struct SetupControl {
+    int id;
+    SetupControlKind kind;
+    const char* text;
+    int x, y, width, height;  // dialog units
+};
+
+constexpr int kSetupControlCount = 11;
+extern const SetupControl setupControls[kSetupControlCount];
+
+constexpr int kSizeRadioFirstId = 2000;  // radio 2000 + i stands for resolutions[i]
+constexpr int kBilinearBoxId = 2010;
+constexpr int kFullScreenBoxId = 2011;
+constexpr int kStartButtonId = 1;
+
+// The dialog itself: caption, top-left place on the screen and client size, in dialog units.
+extern const char* const setupCaption;
+constexpr int kSetupDialogX = 117;
+constexpr int kSetupDialogY = 10;
+constexpr int kSetupDialogWidth = 276;
+constexpr int kSetupDialogHeight = 178;
+
+// Dialog units to pixels for the template's 8-point font, whose average
+// character cell is 6 x 13 pixels (4 horizontal and 8 vertical units each).
+int DluToPixelsX(int units);
+int DluToPixelsY(int units);
+
+// What the setup dialog's buttons show: one flag per size radio button and
+// one per check box, 1 checked and 0 not.
+struct SetupControlsState {
+    int sizeChecked[5];
+    int bilinearChecked;
+    int fullScreenChecked;
+};
+
+// The controls as the dialog opens: the current size's button and the boxes of the set switches.
+SetupControlsState ControlsFromSettings(const GameState& state);
+// On Start: the first checked size (the setting stays as it was if none is), and both switches.
+void SettingsFromControls(const SetupControlsState& controls, GameState* state);
+
+// sdl_results.cpp: the results box.
+
+// The results notice: a small modal window with a text and an OK button,
+// kept above the game window. The caller runs the loop that keeps the game
+// going while it is open.
+struct ResultsBox {
+    void* window;  // the FLTK window
+    int dismissed;
+};
+
+// ownerWindow is the X window id of the game window, 0 for none. The record
+// must stay in place until CloseResultsBox: the box's buttons write into it.
+void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsigned long ownerWindow);
+// Serves the box's pending events without waiting; returns 1 while it is still open.
+int ResultsBoxOpen(ResultsBox* box);
+void CloseResultsBox(ResultsBox* box);
+// Runs the box until it is dismissed, the game ticking and drawing meanwhile.
+void RunResultsBox(const char* text, const char* caption);

@@ -1,25 +1,35 @@
+// The Windows program's start: the process entry, WinMain and the message loop.
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "game/game_state.h"
-#include "render/scene.h"
+#include "game/game.h"
 #include "shell/events.h"
-#include "shell/win32/gl_window.h"
-#include "shell/win32/message_loop.h"
-#include "shell/win32/setup_dialog.h"
-#include "texture/texture_table.h"
+#include "shell/win32/win_shell.h"
 
 namespace {
 
 constexpr UINT kTickMilliseconds = 6;
+
+// Polls for messages without blocking and dispatches them until the quit
+// message; returns its exit code.
+int RunMessageLoop() {
+    MSG message;
+    for (;;) {
+        // Polling on purpose: the loop keeps one processor busy and never waits.
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) continue;
+        if (GetMessageA(&message, nullptr, 0, 0) == 0) return static_cast<int>(message.wParam);
+        // Turns key presses into the WM_CHAR messages of the typed commands.
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     // If the dialog cannot be shown, the default settings stand.
     DialogBoxParamA(hInstance, MAKEINTRESOURCEA(kSetupDialog), nullptr, SetupDlgProc, 0);
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
     // The desktop size before any switch, for CloseGame to put back.
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
     screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -37,8 +47,17 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
 
-    LoadScene();
-    PlaceRobots();
+    StartGame();
 
     return RunMessageLoop();
+}
+
+// The process entry: the runtime calls main, which hands the rest of the
+// command line to WinMain. Only the blank separates the program's name from
+// the rest; quotes mean nothing here.
+int main() {
+    char* rest = GetCommandLineA();
+    while (*rest != '\0' && *rest != ' ') ++rest;
+    while (*rest == ' ') ++rest;
+    std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, rest, SW_SHOWNORMAL));
 }

@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "tests/gl/gl_context.h"
-#include "texture/texture_table.h"
+#include "offscreen/offscreen.h"
+#include "texture/texture.h"
 
 namespace {
 

@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/gl/gl_context.h"
-#include "texture/texture_table.h"
-#include "vrml/vrml_draw.h"
-#include "vrml/vrml_log.h"
-#include "vrml/vrml_reader.h"
+#include "offscreen/offscreen.h"
+#include "texture/texture.h"
+#include "vrml/vrml.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <vector>
 
-#include "render/gl.h"
-#include "render/scene.h"
+#include "gl/gl.h"
+#include "render/render.h"
 #include "tests/gl/feedback.h"
-#include "tests/gl/gl_context.h"
+#include "tests/gl/gl_test.h"
 
 namespace {
 

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "render/gl.h"
-#include "tests/gl/gl_context.h"
-#include "texture/bmp_reader.h"
-#include "texture/texture_table.h"
-#include "vrml/vrml_model.h"
-#include "vrml/vrml_reader.h"
+#include "gl/gl.h"
+#include "tests/gl/gl_test.h"
+#include "texture/texture.h"
+#include "vrml/vrml.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "render/gl.h"
-#include "tests/gl/gl_context.h"
+#include "gl/gl.h"
+#include "tests/gl/gl_test.h"
 
 using ContextTest = GLTest;
 

@@ -2,13 +2,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/game_state.h"
-#include "render/gl.h"
-#include "render/scene.h"
+#include "game/game.h"
+#include "gl/gl.h"
+#include "render/render.h"
 #include <gmock/gmock.h>
 
 #include "tests/gl/feedback.h"
-#include "tests/gl/gl_context.h"
+#include "tests/gl/gl_test.h"
 #include "tests/gl/render_test_host.h"
 
 namespace {

@@ -1,16 +1,21 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "render/gl.h"
-#include "render/scene.h"
+#include "game/game.h"
+#include "gl/gl.h"
+#include "render/render.h"
 #include "shell/events.h"
-#include "tests/gl/gl_context.h"
+#include "tests/gl/gl_test.h"
 #include "tests/gl/recording_platform.h"
 #include "tests/gl/render_test_host.h"
+#include "tests/gl/scene_files.h"
+#include "texture/texture.h"
 
 namespace {
 
@@ -243,6 +248,66 @@ TEST_F(EventsTest, TimerRunsOneGameTick) {
     EXPECT_EQ(game.viewAngle, 6.0f);
     EXPECT_EQ(game.prizeSpin, 2.0f);
     EXPECT_EQ(game.robots[0].heading, 3.0f);
+}
+
+// The three images and a robot that names a texture of its own, in a fresh directory.
+class StartGameTest : public EventsTest {
+protected:
+    void SetUp() override {
+        EventsTest::SetUp();
+        dir = MakeTempDir("quibo-start-");
+        ASSERT_FALSE(dir.empty());
+        for (const char* name : {"floor.bmp", "wall.bmp", "flare.bmp", "skin.bmp"}) {
+            WriteSolidBmp(dir + "/" + name, 8, 8, 10, 20, 30);
+        }
+        std::ofstream robot(dir + "/robot.wrl");
+        robot << "#VRML V1.0 ascii\nSeparator {\nCoordinate3 {\npoint [\n0 0 0,\n1 0 0,\n0 1 0\n]\n}\n"
+                 "Normal {\nvector [\n0 0 1\n]\n}\nTextureCoordinate2 {\npoint [\n0 0,\n1 0,\n0 1\n]\n}\n"
+                 "Separator {\nTexture2 {\nfilename \"skin.bmp\"\n}\nMaterial {\ndiffuseColor 0.8 0.8 0.8\n}\n"
+                 "  IndexedFaceSet {\ncoordIndex [\n0, 1, 2, -1,\n]\nnormalIndex [\n0, 0, 0, -1,\n]\n"
+                 "textureCoordIndex [\n0, 1, 2, -1,\n]\n}\n}\n}\n";
+        robot.close();
+        ASSERT_TRUE(robot) << "cannot write robot.wrl";
+        WriteModel(dir + "/score.wrl", {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}});
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir("/"), 0);
+        std::filesystem::remove_all(dir);
+        TexFree();
+    }
+    std::string dir;
+};
+
+TEST_F(StartGameTest, EverySlotTakesTheFilterOfTheSetting) {
+    const struct {
+        int bilinear;
+        GLint filter;
+    } cases[] = {{0, GL_NEAREST}, {1, GL_LINEAR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bilinear);
+        game = GameState{};
+        game.bilinear = c.bilinear;
+        // The other filter before the start, so only the setting can give the one seen.
+        TexFree();
+        texTable = TextureTable{};
+        texTable.texFilter = c.filter == GL_LINEAR ? GL_NEAREST : GL_LINEAR;
+        StartGame();
+        ASSERT_EQ(texTable.nextTexSlot, 5) << "floor, wall, flare and the robot's skin";
+        for (int slot = 1; slot < texTable.nextTexSlot; ++slot) {
+            SCOPED_TRACE(slot);
+            glBindTexture(GL_TEXTURE_2D, slot);
+            GLint minFilter = 0;
+            GLint magFilter = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+            EXPECT_EQ(minFilter, c.filter);
+            EXPECT_EQ(magFilter, c.filter);
+        }
+        // The robots stand at their start.
+        EXPECT_EQ(game.robots[0].x, 4.0f);
+        EXPECT_EQ(game.robots[1].z, -4.0f);
+    }
 }
 
 }  // namespace

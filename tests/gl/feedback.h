@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "render/gl.h"
+#include "gl/gl.h"
 
 // One vertex of GL_3D_COLOR_TEXTURE feedback, in window coordinates.
 struct FeedbackVertex {

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "game/game_state.h"
-#include "render/gl.h"
-#include "render/scene.h"
-#include "tests/gl/gl_context.h"
+#include "game/game.h"
+#include "gl/gl.h"
+#include "render/render.h"
+#include "tests/gl/gl_test.h"
 #include "tests/gl/render_test_host.h"
 
 namespace {

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "render/gl.h"
-#include "render/prop_model.h"
-#include "render/scene.h"
+#include "gl/gl.h"
+#include "render/render.h"
 #include "tests/gl/feedback.h"
-#include "tests/gl/gl_context.h"
+#include "tests/gl/gl_test.h"
 #include "tests/gl/scene_files.h"
 
 namespace {

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "render/gl.h"
-#include "tests/gl/gl_context.h"
+#include "gl/gl.h"
+#include "tests/gl/gl_test.h"
 #include "tests/unit/bmp_file.h"
-#include "texture/bmp_reader.h"
-#include "texture/texture_table.h"
+#include "texture/texture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gl/gl_context.h"
-#include "vrml/vrml_draw.h"
+#include "tests/gl/gl_test.h"
+#include "vrml/vrml.h"
 
 namespace {
 

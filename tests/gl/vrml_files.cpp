@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "texture/texture_table.h"
-#include "vrml/vrml_reader.h"
+#include "texture/texture.h"
+#include "vrml/vrml.h"
 
 std::vector<std::string> ExampleLines() {
     return {

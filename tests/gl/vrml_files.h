@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/gl/gl_context.h"
-#include "vrml/vrml_model.h"
+#include "tests/gl/gl_test.h"
+#include "vrml/vrml.h"
 
 // Model files for the model library's tests, written into a fresh working
 // directory of the test's own.

@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gl/gl_context.h"
+#include "tests/gl/gl_test.h"
 #include "tests/gl/vrml_files.h"
-#include "texture/texture_table.h"
-#include "vrml/vrml_log.h"
-#include "vrml/vrml_reader.h"
+#include "texture/texture.h"
+#include "vrml/vrml.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/float_helpers.h"
+#include "game/game.h"
 
 TEST(FloatHelpers, DistIsRootOfSumOfSquares) {
     EXPECT_EQ(fDist(3.0f, 4.0f), 5.0f);

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "game/game_state.h"
+#include "game/game.h"
 
 // Every case starts from the values of a fresh start-up.
 class GameTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "game/game.h"
 
 TEST(GameState, NewGameResetsOnlyPlayerRobotsScoresAndAlive) {
     game = GameState{};

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "game/game_state.h"
-#include "game/game_tick.h"
+#include "game/game.h"
 #include "tests/unit/game_fixture.h"
 
 using LongRun = GameTest;

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
-#include "game/player_motion.h"
+#include "game/game.h"
 #include "tests/unit/game_fixture.h"
 
 using PlayerMotion = GameTest;

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/game_state.h"
-#include "game/prize.h"
+#include "game/game.h"
 #include "tests/unit/game_fixture.h"
 
 using Prize = GameTest;

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/game_state.h"
-#include "game/game_tick.h"
-#include "game/robots.h"
+#include "game/game.h"
 #include "tests/unit/game_fixture.h"
 
 using Robots = GameTest;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
-#include "shell/sdl/setup_layout.h"
-#include "shell/sdl/setup_settings.h"
+#include "game/game.h"
+#include "shell/sdl/sdl_shell.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "shell/sdl/game_timer.h"
+#include "shell/sdl/sdl_shell.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "tests/unit/bmp_file.h"
-#include "texture/bmp_reader.h"
-#include "texture/texture_table.h"
+#include "texture/texture.h"
 
 TEST(SwapRB, ExchangesFirstAndThirdByteOfEveryTriple) {
     std::vector<unsigned char> bytes = {0x10, 0x20, 0x30, 1, 2, 3, 0xAA};

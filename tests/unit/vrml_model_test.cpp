@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vrml/vrml_model.h"
+#include "vrml/vrml.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tools/assets/ico_writer.h"
 #include "tools/assets/icon_art.h"
 #include "tools/assets/models.h"
-#include "tools/assets/png_writer.h"
+#include "tools/assets/palette_png.h"
 #include "tools/assets/textures.h"
 #include "tools/assets/wrl_writer.h"
 

@@ -6,12 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/game_state.h"
-#include "render/gl.h"
-#include "render/scene.h"
+#include "game/game.h"
+#include "offscreen/offscreen.h"
 #include "shell/events.h"
-#include "tests/gl/gl_context.h"
-#include "texture/texture_table.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_script.h"
@@ -19,15 +16,12 @@
 
 namespace {
 
-// The game's start-up from the GL context on: state, textures, arena, props, robots.
-void StartGame(const ReplayOptions& options) {
+// The settings a dialog would give; no desktop here, so the close request
+// restores the replay's own size.
+void ApplyOptions(const ReplayOptions& options) {
     game.fullScreen = options.fullScreen;
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    // No desktop here: the close request restores the replay's own size.
     screenWidth = options.width;
     screenHeight = options.height;
-    LoadScene();
-    PlaceRobots();
 }
 
 // Feeds one command to the game events; 1 once the game has closed.
@@ -83,7 +77,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
         return 1;
     }
-    StartGame(options);
+    ApplyOptions(options);
+    StartGame();
 
     ScriptReader reader;
     reader.stream = script;

@@ -1,6 +1,6 @@
 #include "tools/replay/replay_trace.h"
 
-#include "game/game_state.h"
+#include "game/game.h"
 #include "shell/events.h"
 
 void PrintTrace(FILE* out, int tick) {

@@ -2,10 +2,9 @@
 // report "Tessora LOG.txt" into the working directory.
 #include <cstdio>
 
-#include "tests/gl/gl_context.h"
-#include "texture/texture_table.h"
-#include "vrml/vrml_log.h"
-#include "vrml/vrml_reader.h"
+#include "offscreen/offscreen.h"
+#include "texture/texture.h"
+#include "vrml/vrml.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

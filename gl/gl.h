@@ -1,0 +1,12 @@
+#pragma once
+
+// The one OpenGL include of the project. Windows' GL headers need <windows.h>
+// first; of its macros, FindText would rename the model reader's own function.
+#ifdef _WIN32
+#include <windows.h>
+#ifdef FindText
+#undef FindText
+#endif
+#endif
+#include <GL/gl.h>
+#include <GL/glu.h>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "vrml/vrml.h"
+
+// Scene rendering: the fixed GL state, the arena, the prop models and the frame.
+
+// Texture slots of the three start-up images, set by start-up before BuildArena.
+extern int floorTexture;
+extern int wallTexture;
+extern int flareTexture;
+
+// Viewport, projection, light and the switches that stay on for the run.
+void InitGL();
+// Display list 1: the arena box and the translucent box in the ceiling.
+void BuildArena();
+// Scratch model for loading the props; empty again once LoadProps returns.
+extern VRMLModel propModel;
+
+// Display lists 2 (robot.wrl) and 3 (score.wrl), scaled to their sizes.
+void LoadProps();
+// Draws and presents one frame from the game state.
+void DrawScene();
+// Start-up from a current GL context on: the fixed state, the texture table
+// with the three images, the arena and the prop models, in the game's order.
+void LoadScene();

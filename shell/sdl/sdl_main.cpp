@@ -1,0 +1,127 @@
+// The Linux program: setup dialog, game window, GL state and assets, then
+// the event loop, in the same order as the Windows start-up.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "game/game.h"
+#include "shell/events.h"
+#include "shell/sdl/sdl_shell.h"
+
+namespace {
+
+constexpr Uint32 kTimerPeriodMs = 6;
+
+// The keypad's plus and minus normally arrive as text too; only when their
+// text is missing does the key itself give the command, so it never runs twice.
+int TextFollows(int character) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return 0;
+    return next.text.text[0] == character;
+}
+
+void HandleTimer() {
+    GameTimerHandled();
+    TimerTick();
+}
+
+// Set by a system key press; the text that press types is no command.
+int systemKeyPressed = 0;
+
+void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    systemKeyPressed = IsSystemKey(key.keysym.mod);
+    if (systemKeyPressed) return;
+    // Esc is a character command, as the Windows message loop turns it into one.
+    if (key.keysym.sym == SDLK_ESCAPE) {
+        CharTyped(27);
+        return;
+    }
+    if (const int virtualKey = VirtualKeyOf(key.keysym.sym)) {
+        KeyDown(virtualKey);
+        return;
+    }
+    const int character = KeypadCharacterOf(key.keysym.sym);
+    if (character && !TextFollows(character)) CharTyped(character);
+}
+
+void HandleText(const SDL_TextInputEvent& text) {
+    if (systemKeyPressed) return;
+    for (const char* c = text.text; *c; ++c) {
+        const unsigned char code = static_cast<unsigned char>(*c);
+        if (code < 128) CharTyped(code);
+    }
+}
+
+void HandleEvent(const SDL_Event& event) {
+    if (IsGameTimerEvent(event)) {
+        HandleTimer();
+        return;
+    }
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            HandleKeyDown(event.key);
+            break;
+        case SDL_KEYUP:
+            // Releases count with Alt held too, so no key stays held.
+            if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text);
+            break;
+        // The close box comes as SDL_QUIT (after a window event that would
+        // otherwise close the game a second time), as does a termination signal.
+        case SDL_QUIT:
+            CloseGame();
+            break;
+        default:
+            break;
+    }
+}
+
+// Waits for events and hands each to the game until PlatformQuit; returns the exit code.
+int RunEventLoop() {
+    SDL_Event event;
+    while (!sdlShell.quitRequested && SDL_WaitEvent(&event)) HandleEvent(event);
+    return sdlShell.exitCode;
+}
+
+}  // namespace
+
+int main() {
+    RunSetupDialog();
+
+    // Only drivers that put a window on a screen will do: SDL would otherwise
+    // fall back to drawing offscreen when there is no display.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return 1;
+    // Puts the desktop mode back however the process ends, a failed model load included.
+    std::atexit(SDL_Quit);
+    // The results box takes the focus from a full-screen game; that must not minimise it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        screenWidth = desktop.w;
+        screenHeight = desktop.h;
+    }
+
+    const int* size = game.resolutions[game.resIndex];
+    sdlShell.window = CreateGameWindow("Quibo !", size[0], size[1]);
+    if (!sdlShell.window) return 1;
+    SetWindowIconFromPng(sdlShell.window, "quibo.png");
+
+    SDL_ShowCursor(SDL_DISABLE);
+    ShowGameWindow(sdlShell.window);
+    // Timer events wait in the queue until the loop runs, so the first tick
+    // comes after everything below is ready.
+    StartGameTimer(kTimerPeriodMs);
+
+    SDL_GLContext context = SDL_GL_CreateContext(sdlShell.window);
+    SDL_GL_MakeCurrent(sdlShell.window, context);
+    // A swap that waited for the screen's refresh would slow the game below its timer.
+    SDL_GL_SetSwapInterval(0);
+
+    StartGame();
+
+    return RunEventLoop();
+}

@@ -1,0 +1,114 @@
+// The results box and the loop that keeps the game going while it is open.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <SDL_syswm.h>
+
+#include "shell/events.h"
+#include "shell/sdl/sdl_shell.h"
+
+namespace {
+
+constexpr int kFontSize = 11;
+constexpr int kMargin = 18;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kMinTextWidth = 120;
+
+// OK, Enter, Esc and the close box all dismiss the box.
+void Dismiss(Fl_Widget*, void* data) {
+    static_cast<ResultsBox*>(data)->dismissed = 1;
+}
+
+// How long the box's loop waits for a game event before serving the box.
+constexpr Uint32 kResultsPollMs = 10;
+
+unsigned long GameXWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdlShell.window || !SDL_GetWindowWMInfo(sdlShell.window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    return info.info.x11.window;
+}
+
+}  // namespace
+
+void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsigned long ownerWindow) {
+    box->window = nullptr;
+    box->dismissed = 0;
+    if (!OpenFltkDisplay()) {
+        box->dismissed = 1;
+        return;
+    }
+
+    fl_font(FL_HELVETICA, kFontSize);
+    int textW = 0;
+    int textH = 0;
+    fl_measure(text, textW, textH, 0);
+    if (textW < kMinTextWidth) textW = kMinTextWidth;
+    const int width = textW + 2 * kMargin;
+    const int height = kMargin + textH + kMargin + kButtonHeight + kMargin / 2;
+
+    Fl_Window* window = new Fl_Window(Fl::w() / 2 - width / 2, Fl::h() / 2 - height / 2, width, height, caption);
+    Fl_Box* message = new Fl_Box(kMargin, kMargin, textW, textH, text);
+    message->labelsize(kFontSize);
+    message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    Fl_Return_Button* ok = new Fl_Return_Button(width / 2 - kButtonWidth / 2, height - kMargin / 2 - kButtonHeight,
+                                                kButtonWidth, kButtonHeight, "OK");
+    ok->labelsize(kFontSize);
+    window->end();
+    window->set_modal();
+    box->window = window;
+    ok->callback(Dismiss, box);
+    window->callback(Dismiss, box);
+
+    window->show();
+    if (ownerWindow) XSetTransientForHint(fl_display, fl_xid(window), ownerWindow);
+    window->wait_for_expose();
+    XRaiseWindow(fl_display, fl_xid(window));
+    // Keys go to the box, as to any window that has just opened on top.
+    XSetInputFocus(fl_display, fl_xid(window), RevertToParent, CurrentTime);
+    Fl::focus(ok);
+}
+
+int ResultsBoxOpen(ResultsBox* box) {
+    if (box->dismissed || !box->window) return 0;
+    Fl::wait(0);
+    return !box->dismissed;
+}
+
+void CloseResultsBox(ResultsBox* box) {
+    if (!box->window) return;
+    Fl_Window* window = static_cast<Fl_Window*>(box->window);
+    window->hide();
+    delete window;
+    box->window = nullptr;
+    SyncFltkDisplay();
+}
+
+void RunResultsBox(const char* text, const char* caption) {
+    ResultsBox box;
+    OpenResultsBox(&box, text, caption, GameXWindow());
+    while (ResultsBoxOpen(&box)) {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, kResultsPollMs)) continue;
+        // The game window takes no commands while the box is up; releases
+        // still count, so no key stays held after the box.
+        if (IsGameTimerEvent(event)) {
+            GameTimerHandled();
+            TimerTick();
+        } else if (event.type == SDL_KEYUP) {
+            if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
+        } else if (event.type == SDL_QUIT) {
+            // A close request is not lost under the box: the game ends, and
+            // the quit takes the box with it, as a modal box ends on the quit message.
+            CloseGame();
+            break;
+        }
+    }
+    CloseResultsBox(&box);
+}

@@ -1,0 +1,200 @@
+// The setup dialog on FLTK, laid out as the Windows dialog template.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include "game/game.h"
+#include "shell/sdl/sdl_shell.h"
+
+int OpenFltkDisplay() {
+    if (fl_display) return 1;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    fl_open_display(display);
+    return 1;
+}
+
+void SyncFltkDisplay() {
+    Fl::flush();
+    if (fl_display) XSync(fl_display, False);
+}
+
+const char* const setupCaption = "Quibo setup";
+
+const SetupControl setupControls[kSetupControlCount] = {
+    {2000, SetupControlKind::SizeRadio, "320 x 240", 21, 46, 78, 10},
+    {2001, SetupControlKind::SizeRadio, "400 x 300", 21, 59, 70, 10},
+    {2002, SetupControlKind::SizeRadio, "640 x 480", 21, 73, 78, 10},
+    {2003, SetupControlKind::SizeRadio, "800 x 600", 21, 88, 73, 10},
+    {2004, SetupControlKind::SizeRadio, "1024 x 768 ...", 21, 101, 75, 10},
+    {2010, SetupControlKind::CheckBox, "Use bilinear texture filtering", 112, 68, 125, 10},
+    {101, SetupControlKind::GroupFrame, "Resolution", 16, 35, 242, 84},
+    {102, SetupControlKind::GroupFrame, "OpenGL setup", 103, 49, 146, 60},
+    {1, SetupControlKind::PushButton, "Start", 116, 155, 40, 14},
+    {105, SetupControlKind::Label, "Q U I B O !", 118, 16, 49, 11},
+    {2011, SetupControlKind::CheckBox, "Switch to Fullscreen", 112, 84, 101, 10},
+};
+
+// Rounded to the nearest pixel, halves up, as dialogs map their units.
+int DluToPixelsX(int units) {
+    return (units * 6 + 2) / 4;
+}
+
+int DluToPixelsY(int units) {
+    return (units * 13 + 4) / 8;
+}
+
+SetupControlsState ControlsFromSettings(const GameState& state) {
+    SetupControlsState controls{};
+    for (int i = 0; i < 5; ++i) controls.sizeChecked[i] = state.resIndex == i;
+    controls.bilinearChecked = state.bilinear != 0;
+    controls.fullScreenChecked = state.fullScreen != 0;
+    return controls;
+}
+
+void SettingsFromControls(const SetupControlsState& controls, GameState* state) {
+    for (int i = 0; i < 5; ++i) {
+        if (controls.sizeChecked[i]) {
+            state->resIndex = i;
+            break;
+        }
+    }
+    state->bilinear = controls.bilinearChecked != 0;
+    state->fullScreen = controls.fullScreenChecked != 0;
+}
+
+namespace {
+
+// Pixel height of the dialog's 8-point font.
+constexpr int kFontSize = 11;
+// Where a group frame's caption starts, from the frame's left edge.
+constexpr int kCaptionIndent = 6;
+
+// A frame with its caption breaking the top edge, as dialog group boxes look.
+class GroupFrame : public Fl_Box {
+public:
+    GroupFrame(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h, text) {}
+
+protected:
+    void draw() override {
+        int textW = 0;
+        int textH = 0;
+        measure_label(textW, textH);
+        const int half = textH / 2;
+        draw_box(FL_ENGRAVED_FRAME, x(), y() + half, w(), h() - half, color());
+        fl_color(color());
+        fl_rectf(x() + kCaptionIndent - 2, y(), textW + 4, textH);
+        draw_label(x() + kCaptionIndent, y(), textW, textH, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    }
+};
+
+// Start is not drawn as a default button, yet Enter (either one) presses it.
+class StartButton : public Fl_Button {
+public:
+    StartButton(int x, int y, int w, int h, const char* text) : Fl_Button(x, y, w, h, text) {}
+
+    int handle(int event) override {
+        if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+            do_callback();
+            return 1;
+        }
+        return Fl_Button::handle(event);
+    }
+};
+
+struct SetupWidgets {
+    Fl_Button* sizeButtons[5];
+    Fl_Button* bilinearBox;
+    Fl_Button* fullScreenBox;
+    int started;
+};
+
+void Start(Fl_Widget*, void* data) {
+    static_cast<SetupWidgets*>(data)->started = 1;
+}
+
+// The close box and Esc leave the dialog open: Start is the only way on.
+void IgnoreClose(Fl_Widget*, void*) {}
+
+Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
+    const int x = DluToPixelsX(control.x);
+    const int y = DluToPixelsY(control.y);
+    const int w = DluToPixelsX(control.width);
+    const int h = DluToPixelsY(control.height);
+    switch (control.kind) {
+        case SetupControlKind::SizeRadio: {
+            Fl_Round_Button* button = new Fl_Round_Button(x, y, w, h, control.text);
+            button->type(FL_RADIO_BUTTON);
+            // The sizes carry no tab stop of their own, as in the dialog template.
+            button->clear_visible_focus();
+            widgets->sizeButtons[control.id - kSizeRadioFirstId] = button;
+            return button;
+        }
+        case SetupControlKind::CheckBox: {
+            Fl_Check_Button* box = new Fl_Check_Button(x, y, w, h, control.text);
+            if (control.id == kBilinearBoxId) widgets->bilinearBox = box;
+            if (control.id == kFullScreenBoxId) widgets->fullScreenBox = box;
+            return box;
+        }
+        case SetupControlKind::GroupFrame:
+            return new GroupFrame(x, y, w, h, control.text);
+        case SetupControlKind::PushButton: {
+            StartButton* button = new StartButton(x, y, w, h, control.text);
+            button->callback(Start, widgets);
+            return button;
+        }
+        case SetupControlKind::Label: {
+            Fl_Box* label = new Fl_Box(x, y, w, h, control.text);
+            label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+void ShowControls(const SetupControlsState& controls, SetupWidgets* widgets) {
+    for (int i = 0; i < 5; ++i) widgets->sizeButtons[i]->value(controls.sizeChecked[i]);
+    widgets->bilinearBox->value(controls.bilinearChecked);
+    widgets->fullScreenBox->value(controls.fullScreenChecked);
+}
+
+SetupControlsState ReadControls(const SetupWidgets& widgets) {
+    SetupControlsState controls{};
+    for (int i = 0; i < 5; ++i) controls.sizeChecked[i] = widgets.sizeButtons[i]->value() != 0;
+    controls.bilinearChecked = widgets.bilinearBox->value() != 0;
+    controls.fullScreenChecked = widgets.fullScreenBox->value() != 0;
+    return controls;
+}
+
+}  // namespace
+
+void RunSetupDialog() {
+    if (!OpenFltkDisplay()) return;
+
+    SetupWidgets widgets{};
+    Fl_Double_Window* dialog = new Fl_Double_Window(
+        DluToPixelsX(kSetupDialogX), DluToPixelsY(kSetupDialogY),
+        DluToPixelsX(kSetupDialogWidth), DluToPixelsY(kSetupDialogHeight), setupCaption);
+    for (const SetupControl& control : setupControls) {
+        Fl_Widget* widget = MakeControl(control, &widgets);
+        widget->labelsize(kFontSize);
+    }
+    dialog->end();
+    dialog->callback(IgnoreClose);
+    dialog->set_modal();
+    ShowControls(ControlsFromSettings(game), &widgets);
+
+    dialog->show();
+    while (!widgets.started && dialog->shown()) Fl::wait();
+
+    SettingsFromControls(ReadControls(widgets), &game);
+    dialog->hide();
+    delete dialog;
+    // The dialog must be off the screen before the game window opens.
+    SyncFltkDisplay();
+}

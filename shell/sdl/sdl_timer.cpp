@@ -1,0 +1,65 @@
+// The game's clock: an SDL timer posting one event per beat, never two at once.
+#include <cmath>
+
+#include "shell/sdl/sdl_shell.h"
+
+GameTimer gameTimer;
+
+namespace {
+
+double MsSinceStart(const GameTimer& timer) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    return static_cast<double>(now - timer.start) * 1000.0 / static_cast<double>(timer.counterHz);
+}
+
+// Runs on SDL's timer thread; returns the wait until the next beat.
+Uint32 TimerBeat(Uint32, void* param) {
+    GameTimer& timer = *static_cast<GameTimer*>(param);
+    if (!timer.pending.exchange(1)) {
+        SDL_Event event{};
+        event.type = timer.eventType;
+        if (SDL_PushEvent(&event) != 1) timer.pending = 0;
+    }
+
+    // Beats missed while this thread was held up are dropped, not made up.
+    const double elapsed = MsSinceStart(timer);
+    const Uint64 current = static_cast<Uint64>(elapsed / timer.periodMs);
+    timer.nextBeat = timer.nextBeat + 1 > current + 1 ? timer.nextBeat + 1 : current + 1;
+    const double wait = static_cast<double>(timer.nextBeat) * timer.periodMs - elapsed;
+    return wait < 1.0 ? 1 : static_cast<Uint32>(std::ceil(wait));
+}
+
+}  // namespace
+
+Uint32 TimerPeriodMs(Uint32 requestedMs) {
+    return requestedMs < kMinTimerPeriodMs ? kMinTimerPeriodMs : requestedMs;
+}
+
+int StartGameTimer(Uint32 requestedMs) {
+    if (gameTimer.eventType == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type == static_cast<Uint32>(-1)) return 0;
+        gameTimer.eventType = type;
+    }
+    StopGameTimer();
+    gameTimer.periodMs = TimerPeriodMs(requestedMs);
+    gameTimer.counterHz = SDL_GetPerformanceFrequency();
+    gameTimer.start = SDL_GetPerformanceCounter();
+    gameTimer.nextBeat = 1;
+    gameTimer.pending = 0;
+    gameTimer.id = SDL_AddTimer(gameTimer.periodMs, TimerBeat, &gameTimer);
+    return gameTimer.id != 0;
+}
+
+void StopGameTimer() {
+    if (gameTimer.id != 0) SDL_RemoveTimer(gameTimer.id);
+    gameTimer.id = 0;
+}
+
+int IsGameTimerEvent(const SDL_Event& event) {
+    return gameTimer.eventType != 0 && event.type == gameTimer.eventType;
+}
+
+void GameTimerHandled() {
+    gameTimer.pending = 0;
+}

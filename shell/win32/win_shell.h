@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+// What the Windows program's start-up takes from its window and dialog files.
+
+// The game window's own device context (CS_OWNDC): valid for its whole life.
+extern HDC hDC;
+// The window the platform services act on, set by start-up.
+extern HWND gameWindow;
+
+// Timer 1 of the game window: each of its messages is one tick and one frame.
+constexpr UINT_PTR kGameTimer = 1;
+
+// Switches the display first when full screen was chosen, then creates the
+// hidden window with an OpenGL pixel format on hDC. Null if creation fails.
+HWND CreateGLWindow(const char* title, int width, int height);
+
+// Control ids of dialog resource 1000.
+constexpr int kSetupDialog = 1000;
+constexpr int kFirstSizeButton = 2000;  // 2000 + i stands for resolutions[i]
+constexpr int kLastSizeButton = 2004;
+constexpr int kBilinearBox = 2010;
+constexpr int kFullScreenBox = 2011;
+
+// Shows the settings of the game state when it opens and stores them on Start.
+INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,145 @@
+// The Windows game window: the display mode, the window and its pixel
+// format, the window procedure, and the services the game events and the
+// renderer ask of this shell.
+#include <windows.h>
+
+#include "game/game.h"
+#include "render/render_host.h"
+#include "shell/events.h"
+#include "shell/platform.h"
+#include "shell/win32/win_shell.h"
+
+HDC hDC = nullptr;
+HWND gameWindow = nullptr;
+
+namespace {
+
+// Null until the first CreateGLWindow, which registers the window class once.
+HINSTANCE moduleHandle = nullptr;
+
+// The record as it was before the ICM and panning fields were added; the
+// system still accepts it and reads no further.
+constexpr WORD kDevModeSize = 148;
+
+// Asks for a temporary display mode of width x height at the given depth; a
+// refusal goes unnoticed, the game then plays on the unchanged desktop.
+void SwitchDisplayMode(int width, int height, int bitsPerPixel) {
+    DEVMODEA mode = {};
+    mode.dmSize = kDevModeSize;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = bitsPerPixel;
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+}
+
+// The game window's procedure: keys, characters, timer and close request.
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+            KeyDown(static_cast<int>(wParam));
+            return 0;
+        case WM_KEYUP:
+            KeyUp(static_cast<int>(wParam));
+            return 0;
+        case WM_CHAR:
+            CharTyped(static_cast<int>(wParam));
+            break;
+        case WM_TIMER:
+            TimerTick();
+            break;
+        case WM_CLOSE:
+            // Not passed on: the window stays until the process ends.
+            CloseGame();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterGameClass(const char* title) {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = WndProc;
+    windowClass.hInstance = moduleHandle;
+    windowClass.hIcon = LoadIconA(moduleHandle, MAKEINTRESOURCEA(101));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_CROSS);
+    // No brush: the background is never erased, every frame covers it.
+    windowClass.lpszClassName = title;
+    RegisterClassA(&windowClass);
+}
+
+void SetGLPixelFormat() {
+    PIXELFORMATDESCRIPTOR request = {};
+    request.nSize = 40;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = 16;
+    request.cDepthBits = 16;
+    SetPixelFormat(hDC, ChoosePixelFormat(hDC, &request), &request);
+}
+
+}  // namespace
+
+HWND CreateGLWindow(const char* title, int width, int height) {
+    if (game.fullScreen) SwitchDisplayMode(width, height, 16);
+    if (moduleHandle == nullptr) {
+        moduleHandle = GetModuleHandleA(nullptr);
+        RegisterGameClass(title);
+    }
+
+    DWORD style = WS_POPUP;
+    int x = 0;
+    int y = 0;
+    if (!game.fullScreen) {
+        // Without the pop-up or child bit the system adds a caption and a thin border.
+        style = WS_SYSMENU;
+        x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
+        y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+    }
+    HWND window = CreateWindowExA(0, title, title, style, x, y, width, height,
+                                  nullptr, nullptr, moduleHandle, nullptr);
+    if (window == nullptr) return nullptr;
+
+    hDC = GetDC(window);
+    SetGLPixelFormat();
+    return window;
+}
+
+void PlatformSetTitle(const char* text) {
+    SetWindowTextA(gameWindow, text);
+}
+
+void PlatformShowResults(const char* text, const char* caption) {
+    // Owned by the game window: its modal loop keeps the timer messages flowing.
+    MessageBoxA(gameWindow, text, caption, 0);
+}
+
+void PlatformSetDisplayMode(int width, int height, int bitsPerPixel) {
+    SwitchDisplayMode(width, height, bitsPerPixel);
+}
+
+void PlatformShowCursor() {
+    ShowCursor(TRUE);
+}
+
+void PlatformStopTimer() {
+    KillTimer(gameWindow, kGameTimer);
+}
+
+void PlatformQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+void HostDrawingAreaSize(int* width, int* height) {
+    RECT client;
+    GetClientRect(gameWindow, &client);
+    *width = client.right;
+    *height = client.bottom;
+}
+
+void HostPresentFrame() {
+    SwapBuffers(hDC);
+}

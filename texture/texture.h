@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gl/gl.h"
+
+// The BMP image reader and the texture slot table.
+
+// Size of the last image whose headers were accepted; the rescaler reads them.
+extern uint32_t bmpWidth;
+extern uint32_t bmpHeight;
+
+// Reads an uncompressed 24-bit BMP and hands its RGB pixels, bottom row first,
+// to ScaleToPow2 for the given slot. 1 when the pixels were handed on, else 0.
+int LoadBMP(const char* path, int slot);
+// Exchanges the first and third byte of every 3-byte group below length.
+void SwapRB(unsigned char* buffer, uint32_t length);
+
+// Slot k of the table is OpenGL texture name k; slot 0 means no texture.
+struct TextureTable {
+    int texCount = 0;
+    unsigned char** texImages = nullptr;  // per slot, the rescaled RGB image or null
+    GLuint* texNames = nullptr;
+    int nextTexSlot = 1;
+    int texWidth = 256;
+    int texHeight = 256;
+    GLenum texFilter = GL_LINEAR;
+};
+
+extern TextureTable texTable;
+
+void TexInit(int n);
+void TexFree();
+// Exponent of the power-of-two size for one image dimension: the smallest
+// power of two not below d, or the limit when d reaches it (0 for d = 0).
+int TexPow2Exponent(uint32_t d, uint32_t limit);
+// Rescales bmpWidth x bmpHeight RGB pixels to power-of-two size into the slot.
+int ScaleToPow2(const unsigned char* pixels, int slot);
+// Loads a BMP into the next slot; returns the new nextTexSlot (slot filled + 1).
+int TexLoad(const char* path);
+void TexLoadAt(const char* path, int slot);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "gl/gl.h"
+
+// The model library: the mesh model record and its operations, the model
+// file reader, drawing into a display list, and the report log.
+
+struct VRMLObject {
+    float diffuse[3];
+    int32_t texture;  // texture slot, 0 when untextured
+    char textureName[256];
+    float transparency;
+    uint32_t triangleCount;
+    int32_t* vertexIndex;    // triangleCount * 3
+    int32_t* normalIndex;    // triangleCount * 3
+    int32_t* texCoordIndex;  // triangleCount * 3
+};
+
+struct VRMLModel {
+    float minX, maxX, minY, maxY, minZ, maxZ;
+    float sizeX, sizeY, sizeZ;
+    GLenum cullFace;
+    uint32_t objectCount;
+    uint32_t vertexCount;
+    uint32_t normalCount;
+    uint32_t texCoordCount;
+    float (*vertices)[3];
+    float (*normals)[3];
+    float (*texCoords)[2];
+    VRMLObject* objects;
+};
+
+void VRMLBounds(VRMLModel* model);
+void VRMLScale(VRMLModel* model, float factor);
+void VRMLCenter(VRMLModel* model);
+void VRMLFree(VRMLModel* model);
+
+// Fills an empty model from a model file; a file that cannot be opened ends
+// the process with exit code 1. Textures it names are loaded through TexLoad.
+void VRMLLoad(VRMLModel* model, const char* path);
+void VRMLCount(VRMLModel* model, FILE* stream);
+void VRMLParse(VRMLModel* model, FILE* stream);
+
+void VRMLDraw(const VRMLModel* model);
+void VRMLCompile(const VRMLModel* model, GLuint list);
+
+// Writes the plain-text report "Tessora LOG.txt" into the working directory.
+void VRMLLog(const VRMLModel* model);

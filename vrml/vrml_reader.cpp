@@ -1,0 +1,228 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "texture/texture.h"
+#include "vrml/line_scan.h"
+#include "vrml/text_scan.h"
+#include "vrml/text_stream.h"
+#include "vrml/vrml.h"
+
+// The model file reader: VRMLLoad opens the file, the first pass (VRMLCount)
+// sizes the arrays, the second (VRMLParse) fills them.
+
+void VRMLLoad(VRMLModel* model, const char* path) {
+    FILE* stream = std::fopen(path, "rt");
+    if (!stream) std::exit(1);
+    VRMLCount(model, stream);
+    VRMLParse(model, stream);
+    VRMLBounds(model);
+    std::fclose(stream);
+}
+
+// The first pass: sizes every array from commas and minus signs. A search or
+// list that meets the end of the file ends its walk; the sizes counted so far
+// stand and every array is still made, zero-filled.
+
+namespace {
+
+// Adds the count of ch on every line through the first one holding "]".
+// 0 when the end of the file came first.
+int CountThroughClose(char* line, TextStream* stream, char ch, uint32_t* n) {
+    while (ReadLine(line, stream)) {
+        *n += CountChar(line, ch);
+        if (std::strchr(line, ']') != nullptr) return 1;
+    }
+    return 0;
+}
+
+// Commas of one pool's list plus one; the list must still be found.
+uint32_t PoolCapacity(char* line, TextStream* stream, const char* node, const char* field, int* open) {
+    uint32_t n = 0;
+    RewindText(stream);
+    *open = SeekText(line, stream, node) && SeekText(line, stream, field) &&
+            CountThroughClose(line, stream, ',', &n);
+    return n + 1;
+}
+
+GLenum FindCullFace(char* line, TextStream* stream) {
+    RewindText(stream);
+    while (ReadLine(line, stream)) {
+        if (HasText(line, "vertexordering")) break;
+    }
+    // Without a vertexOrdering line the buffer still holds the file's last line.
+    return HasText(line, "counterclockwise") ? GL_BACK : GL_FRONT;
+}
+
+uint32_t CountFaceSets(char* line, TextStream* stream) {
+    uint32_t count = 0;
+    while (ReadLine(line, stream)) {
+        if (HasTextAfterStart(line, "indexedfaceset")) ++count;
+    }
+    return count;
+}
+
+// Reaches the face set's "coordindex" line; a line holding "tex" hands its
+// turn to the next line, so "texturecoordindex" is never taken for it.
+int SeekCoordIndex(char* line, TextStream* stream) {
+    do {
+        if (!ReadLine(line, stream)) return 0;
+        if (HasText(line, "tex") && !ReadLine(line, stream)) return 0;
+    } while (!HasText(line, "coordindex"));
+    return 1;
+}
+
+int CountTriangles(char* line, TextStream* stream, uint32_t* triangles) {
+    return SeekText(line, stream, "indexedfaceset") && SeekCoordIndex(line, stream) &&
+           CountThroughClose(line, stream, '-', triangles);
+}
+
+int32_t* NewIndices(uint32_t triangles) {
+    return static_cast<int32_t*>(std::calloc(static_cast<size_t>(triangles) * 3, sizeof(int32_t)));
+}
+
+}  // namespace
+
+void VRMLCount(VRMLModel* model, FILE* file) {
+    // Every walk of this pass reads the text that one read of the file gave.
+    TextStream text;
+    ReadTextStream(file, &text);
+    char line[kLineSize] = {};
+    model->cullFace = FindCullFace(line, &text);
+    int open = 0;
+    model->vertexCount = PoolCapacity(line, &text, "coordinate3", "point", &open);
+    model->normalCount = PoolCapacity(line, &text, "normal", "vector", &open);
+    model->texCoordCount = PoolCapacity(line, &text, "texturecoordinate2", "point", &open);
+    // Face sets count only after the texture coordinate list.
+    model->objectCount = open ? CountFaceSets(line, &text) : 0;
+
+    model->vertices = static_cast<float(*)[3]>(std::calloc(model->vertexCount, sizeof(float[3])));
+    model->normals = static_cast<float(*)[3]>(std::calloc(model->normalCount, sizeof(float[3])));
+    model->texCoords = static_cast<float(*)[2]>(std::calloc(model->texCoordCount, sizeof(float[2])));
+    model->objects = static_cast<VRMLObject*>(std::calloc(model->objectCount, sizeof(VRMLObject)));
+
+    RewindText(&text);
+    int reading = 1;
+    for (uint32_t i = 0; i < model->objectCount; ++i) {
+        VRMLObject& object = model->objects[i];
+        object.triangleCount = 0;
+        object.transparency = 1.0f;
+        if (reading) reading = CountTriangles(line, &text, &object.triangleCount);
+        object.vertexIndex = NewIndices(object.triangleCount);
+        object.normalIndex = NewIndices(object.triangleCount);
+        object.texCoordIndex = NewIndices(object.triangleCount);
+    }
+    FreeTextStream(&text);
+}
+
+// The second pass fills the arrays that VRMLCount made. Each walk starts
+// from a rewind; one that meets the end of the file stops there and the
+// entries it did not reach keep their values. Lines beyond an array's
+// capacity are read and dropped.
+
+namespace {
+
+void ReadTextures(VRMLModel* model, char* line, TextStream* stream) {
+    RewindText(stream);
+    for (uint32_t i = 0; i < model->objectCount; ++i) {
+        VRMLObject& object = model->objects[i];
+        if (!SeekText(line, stream, "texture2") || !SeekText(line, stream, "filename")) return;
+        GetQuoted(line, object.textureName);
+        // Every named texture takes a slot of its own, even a repeated file.
+        object.texture = object.textureName[0] == '\0' ? 0 : TexLoad(object.textureName) - 1;
+    }
+}
+
+void ReadColours(VRMLModel* model, char* line, TextStream* stream) {
+    RewindText(stream);
+    for (uint32_t i = 0; i < model->objectCount; ++i) {
+        if (!SeekText(line, stream, "material") || !SeekText(line, stream, "diffusecolor")) return;
+        PackSpaces(line);
+        ScanColour(line, model->objects[i].diffuse);
+    }
+}
+
+// One pool: every line after the field keyword's line through the "]" line
+// is one entry, whether or not its scan took anything.
+template <int N>
+void ReadPool(float (*pool)[N], uint32_t capacity, const char* node, const char* field,
+              char* line, TextStream* stream) {
+    RewindText(stream);
+    if (!SeekText(line, stream, node) || !SeekText(line, stream, field)) return;
+    for (uint32_t k = 0; ReadLine(line, stream); ++k) {
+        PackSpaces(line);
+        if (k < capacity) {
+            if constexpr (N == 3) {
+                ScanTriple(line, pool[k]);
+            } else {
+                ScanPair(line, pool[k]);
+            }
+        }
+        if (std::strchr(line, ']') != nullptr) return;
+    }
+}
+
+// Face lines into indices, one triangle a line, through the line whose rest holds "]".
+int ReadIndexBlock(int32_t* indices, uint32_t capacity, char* line, TextStream* stream) {
+    for (uint32_t t = 0; ReadLine(line, stream); ++t) {
+        PackSpaces(line);
+        if (ScanIndexLine(line, indices, t, capacity)) return 1;
+    }
+    return 0;
+}
+
+// Reaches the "coordindex" line, taking the transparency lines on the way; a
+// line holding "tex" hands its turn to the next line, so "texturecoordindex"
+// is never taken for it.
+int SeekCoordIndex(VRMLObject* object, char* line, TextStream* stream) {
+    do {
+        if (!ReadLine(line, stream)) return 0;
+        if (HasText(line, "transparency")) {
+            PackSpaces(line);
+            ScanTransparency(line, &object->transparency);
+        }
+        if (HasText(line, "tex") && !ReadLine(line, stream)) return 0;
+    } while (!HasText(line, "coordindex"));
+    return 1;
+}
+
+void ReadVertexIndices(VRMLModel* model, char* line, TextStream* stream) {
+    RewindText(stream);
+    for (uint32_t i = 0; i < model->objectCount; ++i) {
+        VRMLObject& object = model->objects[i];
+        if (!SeekCoordIndex(&object, line, stream) ||
+            !ReadIndexBlock(object.vertexIndex, object.triangleCount, line, stream)) {
+            return;
+        }
+    }
+}
+
+// The normal and texture coordinate index blocks; field picks the array.
+void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*field,
+                      char* line, TextStream* stream) {
+    RewindText(stream);
+    for (uint32_t i = 0; i < model->objectCount; ++i) {
+        VRMLObject& object = model->objects[i];
+        if (!SeekText(line, stream, key) ||
+            !ReadIndexBlock(object.*field, object.triangleCount, line, stream)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void VRMLParse(VRMLModel* model, FILE* file) {
+    // Every walk of this pass reads the text that one read of the file gave.
+    TextStream text;
+    ReadTextStream(file, &text);
+    char line[kLineSize] = {};
+    ReadTextures(model, line, &text);
+    ReadColours(model, line, &text);
+    ReadPool(model->vertices, model->vertexCount, "coordinate3", "point", line, &text);
+    ReadPool(model->normals, model->normalCount, "normal", "vector", line, &text);
+    ReadPool(model->texCoords, model->texCoordCount, "texturecoordinate2", "point", line, &text);
+    ReadVertexIndices(model, line, &text);
+    ReadOtherIndices(model, "normalindex", &VRMLObject::normalIndex, line, &text);
+    ReadOtherIndices(model, "texturecoordindex", &VRMLObject::texCoordIndex, line, &text);
+    FreeTextStream(&text);
+}
