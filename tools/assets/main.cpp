@@ -3,14 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "tools/assets/bmp_writer.h"
-#include "tools/assets/byte_writer.h"
-#include "tools/assets/ico_writer.h"
-#include "tools/assets/icon_art.h"
-#include "tools/assets/models.h"
-#include "tools/assets/palette_png.h"
-#include "tools/assets/textures.h"
-#include "tools/assets/wrl_writer.h"
+#include "tools/assets/assets.h"
 
 // Writes every asset of the game under OUTDIR as the repository lays them out:
 // OUTDIR/data for the game's working directory, OUTDIR/res for the Windows icon.
