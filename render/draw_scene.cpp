@@ -2,7 +2,6 @@
 
 #include "game/game.h"
 #include "gl/gl.h"
-#include "render/render_host.h"
 #include "render/render.h"
 
 namespace {

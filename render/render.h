@@ -23,3 +23,11 @@ void DrawScene();
 // Start-up from a current GL context on: the fixed state, the texture table
 // with the three images, the arena and the prop models, in the game's order.
 void LoadScene();
+
+// What the renderer needs from whoever owns the drawing surface. Each shell,
+// the replay tool and the GL tests define these.
+
+// Width and height in pixels of the drawing area (the window's client area).
+void HostDrawingAreaSize(int* width, int* height);
+// Shows the frame just drawn (swaps buffers on a window).
+void HostPresentFrame();

@@ -1,7 +1,6 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
-#include "render/render_host.h"
 #include "texture/texture.h"
 #include "vrml/vrml.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "render/render_host.h"
+#include "render/render.h"
 #include "shell/platform.h"
 #include "shell/sdl/sdl_shell.h"
 

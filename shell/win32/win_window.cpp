@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "game/game.h"
-#include "render/render_host.h"
+#include "render/render.h"
 #include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/win32/win_shell.h"

@@ -1,6 +1,6 @@
 #include "tests/gl/render_test_host.h"
 
-#include "render/render_host.h"
+#include "render/render.h"
 
 int testAreaWidth = 64;
 int testAreaHeight = 64;

@@ -10,7 +10,7 @@
 #include <png.h>
 
 #include "gl/gl.h"
-#include "render/render_host.h"
+#include "render/render.h"
 #include "shell/platform.h"
 
 ReplayHost replayHost;
