@@ -3,6 +3,8 @@
 // The one record of every game variable. Default member initialisers are the
 // values at process start, so `game = GameState{}` starts a run afresh.
 
+#include <cstdint>
+
 struct Robot {
     float x;
     float z;
@@ -40,6 +42,8 @@ struct GameState {
     int scorePlayer = 0;
     int scoreRobots = 0;
     Robot robots[2] = {};
+    // The game's random sequence; a new game goes on with it.
+    std::uint32_t randState = 1;
 };
 
 extern GameState game;

@@ -1,7 +1,6 @@
 #include "game/player_motion.h"
 
-#include <cmath>
-
+#include "game/float_helpers.h"
 #include "game/game_state.h"
 
 namespace {
@@ -12,12 +11,12 @@ const double kArenaLimit = 8.55;
 
 // Each trigonometric result is rounded to float before it is scaled.
 float DirX(float angle) {
-    float c = static_cast<float>(std::cos(kPi * angle / 180.0));
+    float c = static_cast<float>(fCos(kPi * angle / 180.0));
     return static_cast<float>(kStep * c);
 }
 
 float DirZ(float angle) {
-    float s = static_cast<float>(std::sin(kPi * angle / 180.0));
+    float s = static_cast<float>(fSin(kPi * angle / 180.0));
     return static_cast<float>(kStep * s);
 }
 

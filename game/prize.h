@@ -1,5 +1,9 @@
 #pragma once
 
+// The game's own random number, 0 to 32767: the generator of the Windows
+// runtime's rand(), never seeded, so every program draws the same sequence.
+// The prize places and the capture flicker are its only users.
+int GameRand();
 // The player's prize test: respawn, and a point while the player is alive.
 void CheckPlayerPickup();
 // New random place for the prize, then a new choice of hunter.

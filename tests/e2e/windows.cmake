@@ -43,6 +43,15 @@ if(QUIBO_WIN_BUILD_DIR AND EXISTS ${quibo_win_exe} AND QUIBO_MINGW_CXX)
         ENVIRONMENT "${quibo_wine_env};QUIBO_ZIP=${quibo_win_zip}")
   endif()
 
+  # The Windows build's trigonometry and formatting, line for line with Linux's.
+  set(quibo_win_trig_table ${QUIBO_WIN_BUILD_DIR}/tests/wine/trig_table.exe)
+  if(EXISTS ${quibo_win_trig_table})
+    add_test(NAME win_trig_table COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_trig_table_test.sh)
+    set_tests_properties(win_trig_table PROPERTIES
+        LABELS e2e RUN_SERIAL TRUE TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+        ENVIRONMENT "${quibo_wine_env};QUIBO_TRIG_TABLE=$<TARGET_FILE:trig_table>;QUIBO_WIN_TRIG_TABLE=${quibo_win_trig_table}")
+  endif()
+
   add_test(NAME win_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports_test.sh)
   set_tests_properties(win_imports PROPERTIES LABELS e2e ENVIRONMENT "QUIBO_EXE=${quibo_win_exe}")
 endif()

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -227,7 +226,7 @@ TEST_F(EventsTest, TimerSetsTheTitleFromTheScoresBeforeTheTick) {
     game.playerX = 2.0f;
     game.playerZ = 2.0f;
     presentedFrames = 0;
-    std::srand(1);
+    game.randState = 1;
     TimerTick();
     EXPECT_THAT(platformCalls, ElementsAre("title Quibo! You 3 : Robots 5 !"));
     EXPECT_EQ(game.scorePlayer, 4);

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "game/game_state.h"
+#include "game/prize.h"
 
 // Every case starts from the values of a fresh start-up.
 class GameTest : public ::testing::Test {
@@ -15,7 +14,7 @@ protected:
     }
 };
 
-// The prize coordinate that rand() % 100 == r gives, by the placement formula.
+// The prize coordinate that GameRand() % 100 == r gives, by the placement formula.
 inline float ExpectedCoord(int r) {
     double u = static_cast<double>(static_cast<float>(r)) / static_cast<double>(100.0f);
     return static_cast<float>(2.0 * (0.95 * (9.0 * u)) - 8.55);
@@ -24,8 +23,8 @@ inline float ExpectedCoord(int r) {
 // Seeds the generator and returns the next two draws % 100, then seeds it
 // again so the game makes the very same draws.
 inline void PeekTwoDraws(unsigned seed, int* first, int* second) {
-    std::srand(seed);
-    *first = std::rand() % 100;
-    *second = std::rand() % 100;
-    std::srand(seed);
+    game.randState = seed;
+    *first = GameRand() % 100;
+    *second = GameRand() % 100;
+    game.randState = seed;
 }
