@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The game core: the one record of every game variable and the operations
 // on it. Standard library only; the shells, the renderer and the tools call these.
 
@@ -43,6 +45,8 @@ struct GameState {
     int scorePlayer = 0;
     int scoreRobots = 0;
     Robot robots[2] = {};
+    // The game's random sequence; a new game goes on with it.
+    std::uint32_t randState = 1;
 };
 
 extern GameState game;
@@ -60,10 +64,22 @@ float fMin(float a, float b);
 // b when b > a, else a (the first on a tie).
 float fMax(float a, float b);
 
+// Cosine, sine and arc sine of a double, correctly rounded to double. The game
+// takes these instead of the platform's math library, whose results differ
+// between the two programs (near zero in the last digits), so that both play
+// the same bits.
+double fCos(double x);
+double fSin(double x);
+double fAsin(double x);
+
 // Turns, walks and side-steps the player from the held keys, then holds him
 // inside the arena. First phase of every tick.
 void MovePlayer();
 
+// The game's own random number, 0 to 32767: the generator of the Windows
+// runtime's rand(), never seeded, so every program draws the same sequence.
+// The prize places and the capture flicker are its only users.
+int GameRand();
 // The player's prize test: respawn, and a point while the player is alive.
 void CheckPlayerPickup();
 // New random place for the prize, then a new choice of hunter.

@@ -1,8 +1,5 @@
 #include "game/game.h"
 
-#include <cmath>
-
-
 namespace {
 
 const double kPi = 3.141592653589793;
@@ -11,12 +8,12 @@ const double kArenaLimit = 8.55;
 
 // Each trigonometric result is rounded to float before it is scaled.
 float DirX(float angle) {
-    float c = static_cast<float>(std::cos(kPi * angle / 180.0));
+    float c = static_cast<float>(fCos(kPi * angle / 180.0));
     return static_cast<float>(kStep * c);
 }
 
 float DirZ(float angle) {
-    float s = static_cast<float>(std::sin(kPi * angle / 180.0));
+    float s = static_cast<float>(fSin(kPi * angle / 180.0));
     return static_cast<float>(kStep * s);
 }
 

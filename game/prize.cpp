@@ -1,8 +1,12 @@
 #include "game/game.h"
 
 #include <cmath>
-#include <cstdlib>
 
+
+int GameRand() {
+    game.randState = game.randState * 214013u + 2531011u;
+    return static_cast<int>((game.randState >> 16) & 0x7FFFu);
+}
 
 void CheckPlayerPickup() {
     double dx = static_cast<double>(game.playerX) - game.prizeX;
@@ -21,7 +25,7 @@ void RespawnPrize() {
 }
 
 float RandomArenaCoord() {
-    int r = std::rand() % 100;
+    int r = GameRand() % 100;
     // The quotient stays in double: a float quotient moves about half the places.
     double u = static_cast<double>(static_cast<float>(r)) / static_cast<double>(100.0f);
     return static_cast<float>(2.0 * (0.95 * (9.0 * u)) - 8.55);

@@ -19,7 +19,7 @@ float TargetHeading(float dx, float dz) {
     // behaves as for the nearest defined case and stays within [0, 360].
     float t = 90.0f;
     if (d > 0) {
-        double alpha = std::asin(static_cast<double>(std::fabs(n)) / d);
+        double alpha = fAsin(static_cast<double>(std::fabs(n)) / d);
         double base = n < 0 ? 270.0 : 90.0;
         t = static_cast<float>(180.0 * alpha / kPi + base);
     }

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
@@ -53,7 +51,7 @@ void DrawPrize() {
 
 // The capture flicker: a red quad just in front of the eye, wider than the view.
 void DrawFlicker() {
-    const float alpha = static_cast<float>(static_cast<float>(std::rand() % 30) / 100.0);
+    const float alpha = static_cast<float>(static_cast<float>(GameRand() % 30) / 100.0);
     glColor4f(1.0f, 0.0f, 0.0f, alpha);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "game/game.h"
@@ -56,7 +55,7 @@ protected:
     // mapping world units onto the device, the camera leaves them in eye units.
     std::vector<WorldPolygon> Capture(unsigned seed) {
         return CaptureWorldPolygons([seed] {
-            std::srand(seed);
+            game.randState = seed;
             DrawScene();
         });
     }
@@ -271,8 +270,8 @@ TEST_F(DrawSceneTest, PrizeTurnsByItsSpinOnly) {
 
 TEST_F(DrawSceneTest, RedFlickerCoversTheViewOnlyWhileCaught) {
     const unsigned seed = 77;
-    std::srand(seed);
-    const int first = std::rand();
+    game.randState = seed;
+    const int first = GameRand();
     const float alpha = static_cast<float>(static_cast<float>(first % 30) / 100.0);
 
     game.playerAlive = 1;
@@ -295,25 +294,25 @@ TEST_F(DrawSceneTest, RedFlickerCoversTheViewOnlyWhileCaught) {
 TEST_F(DrawSceneTest, TakesOneRandomNumberPerFrameOnlyWhileCaught) {
     for (unsigned seed : {1u, 5u, 1234u}) {
         SCOPED_TRACE(seed);
-        std::srand(seed);
-        const int first = std::rand();
-        const int second = std::rand();
-        const int third = std::rand();
+        game.randState = seed;
+        const int first = GameRand();
+        const int second = GameRand();
+        const int third = GameRand();
 
         game.playerAlive = 1;
-        std::srand(seed);
+        game.randState = seed;
         DrawScene();
         DrawScene();
-        EXPECT_EQ(std::rand(), first);
+        EXPECT_EQ(GameRand(), first);
 
         game.playerAlive = 0;
-        std::srand(seed);
+        game.randState = seed;
         DrawScene();
-        EXPECT_EQ(std::rand(), second);
-        std::srand(seed);
+        EXPECT_EQ(GameRand(), second);
+        game.randState = seed;
         DrawScene();
         DrawScene();
-        EXPECT_EQ(std::rand(), third);
+        EXPECT_EQ(GameRand(), third);
     }
 }
 

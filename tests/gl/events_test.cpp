@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -232,7 +231,7 @@ TEST_F(EventsTest, TimerSetsTheTitleFromTheScoresBeforeTheTick) {
     game.playerX = 2.0f;
     game.playerZ = 2.0f;
     presentedFrames = 0;
-    std::srand(1);
+    game.randState = 1;
     TimerTick();
     EXPECT_THAT(platformCalls, ElementsAre("title Quibo! You 3 : Robots 5 !"));
     EXPECT_EQ(game.scorePlayer, 4);

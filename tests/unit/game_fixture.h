@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "game/game.h"
 
 // Every case starts from the values of a fresh start-up.
@@ -15,7 +13,7 @@ protected:
     }
 };
 
-// The prize coordinate that rand() % 100 == r gives, by the placement formula.
+// The prize coordinate that GameRand() % 100 == r gives, by the placement formula.
 inline float ExpectedCoord(int r) {
     double u = static_cast<double>(static_cast<float>(r)) / static_cast<double>(100.0f);
     return static_cast<float>(2.0 * (0.95 * (9.0 * u)) - 8.55);
@@ -24,8 +22,8 @@ inline float ExpectedCoord(int r) {
 // Seeds the generator and returns the next two draws % 100, then seeds it
 // again so the game makes the very same draws.
 inline void PeekTwoDraws(unsigned seed, int* first, int* second) {
-    std::srand(seed);
-    *first = std::rand() % 100;
-    *second = std::rand() % 100;
-    std::srand(seed);
+    game.randState = seed;
+    *first = GameRand() % 100;
+    *second = GameRand() % 100;
+    game.randState = seed;
 }

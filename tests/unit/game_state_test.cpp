@@ -19,6 +19,7 @@ TEST(GameState, NewGameResetsOnlyPlayerRobotsScoresAndAlive) {
     game.scoreRobots = 5;
     game.robots[0] = Robot{1.0f, 2.0f, 90.0f};
     game.robots[1] = Robot{-1.0f, 7.0f, 180.0f};
+    game.randState = 987654321u;
     GameState want = game;
     want.playerX = 0.0f;
     want.playerZ = 0.0f;

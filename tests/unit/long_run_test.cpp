@@ -18,7 +18,6 @@ bool Finite(float v) { return std::isfinite(v); }
 // capture: every invariant of the record holds after every tick.
 TEST_F(LongRun, InvariantsHoldOnEveryTick) {
     std::mt19937 keys(12345);
-    std::srand(1);
     bool respawned = false;
     const float startX = game.prizeX;
     const float startZ = game.prizeZ;

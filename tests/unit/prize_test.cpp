@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "game/game.h"
 #include "tests/unit/game_fixture.h"
@@ -12,12 +12,12 @@ namespace {
 // Seeds the generator so that its (skip + 1)-th draw is the first one whose
 // value % 100 equals r; returns false when none comes within reach.
 bool SeedForDraw(int r, unsigned seed, int* skip) {
-    std::srand(seed);
+    game.randState = seed;
     for (int n = 0; n < 100000; ++n) {
-        if (std::rand() % 100 == r) {
+        if (GameRand() % 100 == r) {
             *skip = n;
-            std::srand(seed);
-            for (int k = 0; k < n; ++k) std::rand();
+            game.randState = seed;
+            for (int k = 0; k < n; ++k) GameRand();
             return true;
         }
     }
@@ -25,6 +25,49 @@ bool SeedForDraw(int r, unsigned seed, int* skip) {
 }
 
 }  // namespace
+
+TEST_F(Prize, GameRandIsTheWindowsRuntimeSequenceFromStateOne) {
+    const int want[] = {41, 18467, 6334, 26500, 19169};
+    for (int w : want) EXPECT_EQ(GameRand(), w);
+}
+
+TEST_F(Prize, GameRandWrapsItsStateAndKeepsFifteenBits) {
+    struct Case {
+        std::uint32_t state;
+        std::uint32_t next;
+        int draw;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFFu, 2316998u, 35},         // the product wraps past 2^32
+        {0u, 2531011u, 38},                  // the increment alone
+        {0x701BF641u, 0xFFFF0000u, 32767},   // the top bit of the high half is dropped
+    };
+    for (const Case& c : cases) {
+        game.randState = c.state;
+        EXPECT_EQ(GameRand(), c.draw) << c.state;
+        EXPECT_EQ(game.randState, c.next) << c.state;
+    }
+}
+
+TEST_F(Prize, FirstRespawnsOfARunTakeTheSequenceInOrder) {
+    // Draws 41, 18467, 6334, 26500, 19169: % 100 gives 41, 67, 34, 0, 69.
+    const float want[] = {-1.53900003f, 2.90700006f, -2.73600006f, -8.55000019f, 3.24900007f};
+    for (float w : want) EXPECT_EQ(RandomArenaCoord(), w);
+    game = GameState{};
+    RespawnPrize();
+    EXPECT_EQ(game.prizeX, -1.53900003f);
+    EXPECT_EQ(game.prizeZ, 2.90700006f);
+}
+
+TEST_F(Prize, SequenceGoesOnAcrossANewGame) {
+    GameRand();
+    GameRand();
+    game.playerAlive = 0;
+    game.scoreRobots = 3;
+    ResetForNewGame();
+    EXPECT_EQ(GameRand(), 6334);
+    EXPECT_EQ(GameRand(), 26500);
+}
 
 TEST_F(Prize, RandomCoordForDrawsAtTheEdgesAndMiddle) {
     struct Case {

@@ -200,7 +200,7 @@ TEST_F(Robots, RobotPickupIncludesItsEdges) {
         game.playerZ = 8.0f;
         game.prizeX = c.dx;
         game.prizeZ = c.dz;
-        std::srand(4);
+        game.randState = 4;
         UpdateRobot(1);
         EXPECT_EQ(game.scoreRobots, c.taken ? 1 : 0) << c.dx << ", " << c.dz;
     }
@@ -214,7 +214,7 @@ TEST_F(Robots, ClampedRobotStillReachesAPrizeBeyondItsLimit) {
     game.prizeZ = 8.379f;
     game.playerX = -8.0f;
     game.playerZ = 2.0f;
-    std::srand(2);
+    game.randState = 2;
     UpdateRobot(1);
     EXPECT_EQ(game.scoreRobots, 1);
     EXPECT_LE(game.robots[1].x, 8.1f);
@@ -238,7 +238,7 @@ TEST_F(Robots, CatcherDoesNotScoreAPrizeTakenInTheSameStep) {
     game.playerZ = 2.5f;
     game.prizeX = 1.5f;
     game.prizeZ = 1.5f;
-    std::srand(8);
+    game.randState = 8;
     UpdateRobot(0);
     EXPECT_EQ(game.playerAlive, 0);
     EXPECT_EQ(game.scoreRobots, 0);
@@ -250,7 +250,7 @@ TEST_F(Robots, PlayerWhoScoresAsHeIsCaughtKeepsThePoint) {
     game.playerZ = 2.0f;
     game.robots[0] = Robot{2.5f, 2.5f, 0.0f};
     game.robots[1] = Robot{-8.0f, -8.0f, 0.0f};
-    std::srand(12);
+    game.randState = 12;
     GameTick();
     EXPECT_EQ(game.scorePlayer, 1);
     EXPECT_EQ(game.playerAlive, 0);
