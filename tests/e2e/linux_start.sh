@@ -16,19 +16,24 @@ dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no window captioned \"Qui
 # a window for its title bar, so its top is at 20 rather than 16.
 wait_geometry "$dialog" "176,20 414x289" || e2e_fail "dialog not at 176,20 414x289"
 
-settled_shot "$dialog" "$e2e_work/dialog.png" || e2e_fail "no picture of the dialog"
 # The controls show the defaults: 640 x 480 chosen, bilinear on, full screen off.
-# A checked radio or box has a dark mark in it, so its area is darker.
+# A checked radio or box has a dark mark in it, so its area is darker. A first
+# start paints late (the font cache is built then), so the painted picture is
+# looked at until it shows them, or the limit.
 radio() { e2e_mean "$e2e_work/dialog.png" "6x6+$1+$2"; }
-size320=$(radio 35 78)
-size640=$(radio 35 122)
-size1024=$(radio 35 168)
-bilinear=$(radio 172 114)
-fullscreen=$(radio 172 140)
-awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' ||
-    e2e_fail "640 x 480 not the one checked size ($size320 $size640 $size1024)"
-awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }' ||
-    e2e_fail "bilinear box not checked or full-screen box checked ($bilinear $fullscreen)"
+size320= size640= size1024= bilinear= fullscreen=
+defaults_shown() {
+    settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
+    size320=$(radio 35 78)
+    size640=$(radio 35 122)
+    size1024=$(radio 35 168)
+    bilinear=$(radio 172 114)
+    fullscreen=$(radio 172 140)
+    awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' &&
+        awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }'
+}
+wait_for 20 defaults_shown ||
+    e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
 
 # Esc and the close box leave the dialog open. The dialog handles events in
 # order, so once a click after them has checked 320 x 240 it has handled both;

@@ -51,7 +51,8 @@ wait_geometry() {
 
 # settled_shot WINDOW FILE [GEOMETRY]: a picture of the window (or of a part of
 # it) once it is painted: more than one colour, and the same in two shots in a
-# row. For a window whose picture stands still, such as a dialog.
+# row a fifth of a second apart.
+# For a window whose picture stands still, such as a dialog.
 settled_shot() {
   local last="$2.last.png" crop=()
   [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
@@ -64,7 +65,7 @@ settled_shot() {
       return 0
     fi
     cp "$2" "$last"
-    sleep 0.05
+    sleep 0.2
   done
   rm -f "$last"
   echo "window $1 not painted, or never still" >&2
