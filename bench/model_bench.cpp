@@ -1,12 +1,14 @@
 // Model reading: VRMLLoad on generated models of 1 k to 1 M triangles, in
 // bytes and triangles per second, to show how the cost grows with the size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 
 #include "bench/bench_spread.h"
 #include "bench/model_gen.h"
@@ -19,13 +21,29 @@ struct BenchFile {
     long bytes = 0;
 };
 
-// Each size is written once per process, into the system's temporary folder.
+// Each size is written once per process, into a directory made for the
+// process and removed when it ends.
 std::map<uint32_t, BenchFile> files;
+
+const std::string& BenchDir() {
+    static const struct Dir {
+        std::string path;
+        Dir() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quibo-bench-XXXXXX").string();
+            if (mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Dir() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } dir;
+    return dir.path;
+}
 
 const BenchFile& ModelFile(uint32_t triangles) {
     BenchFile& file = files[triangles];
-    if (file.path.empty()) {
-        file.path = "/tmp/quibo-bench-" + std::to_string(getpid()) + "-" + std::to_string(triangles) + ".wrl";
+    if (file.path.empty() && !BenchDir().empty()) {
+        file.path = BenchDir() + "/" + std::to_string(triangles) + ".wrl";
         if (WriteBenchModel(file.path, triangles) == triangles) {
             if (FILE* f = std::fopen(file.path.c_str(), "rb")) {
                 std::fseek(f, 0, SEEK_END);

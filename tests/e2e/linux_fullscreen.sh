@@ -14,25 +14,33 @@ e2e_start_game "$program"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 # The "Switch to Fullscreen" box: 112, 84 dialog units is 168, 137 pixels.
 xdotool mousemove --window "$dialog" 175 143 click 1
-e2e_shot "$dialog" "$e2e_work/dialog.png"
-mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
-awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }' || e2e_fail "full-screen box not checked ($mark)"
+mark=
+box_checked() {
+    settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
+    mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
+    awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }'
+}
+wait_for 20 box_checked || e2e_fail "full-screen box not checked ($mark)"
 e2e_keys "$dialog" Return
 
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
-geometry=$(xwininfo -id "$game" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}')
-[ "$geometry" = "0,0 640x480" ] || e2e_fail "full-screen window at $geometry"
+wait_geometry "$game" "0,0 640x480" || e2e_fail "full-screen window not at 0,0 640x480"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 # Standing still, the hunting robot catches the player within a few seconds.
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
-e2e_shot root "$e2e_work/screen.png"
-box_geometry=$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print w"x"h"+"x"+"y}')
-# The box is on top: the screen shows the box's own picture where it stands.
-e2e_shot "$box" "$e2e_work/box.png"
-convert "$e2e_work/screen.png" -crop "$box_geometry" +repage "$e2e_work/screen_box.png"
-covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
-[ "$covered" = 0 ] || e2e_fail "the results box is not above the game ($covered pixels differ)"
+# The box is on top: once painted, the screen shows the box's own picture
+# where it stands.
+settled_shot "$box" "$e2e_work/box.png" || e2e_fail "no picture of the results box"
+read -r box_at box_size <<<"$(window_geometry "$box")"
+covered=
+box_on_top() {
+    e2e_shot root "$e2e_work/screen.png"
+    convert "$e2e_work/screen.png" -crop "$box_size+${box_at%,*}+${box_at#*,}" +repage "$e2e_work/screen_box.png"
+    covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
+    [ "$covered" = 0 ]
+}
+wait_for 10 box_on_top || e2e_fail "the results box is not above the game ($covered pixels differ)"
 
 # The game keeps drawing while the box is open: the flicker's strength is drawn
 # anew every frame, so two pictures differ unless it drew the same strength

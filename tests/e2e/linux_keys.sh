@@ -11,24 +11,35 @@ e2e_copy_data "$data"
 e2e_start_game "$program"
 game=$(e2e_pass_dialog)
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
-# Standing still, the player is caught within a few seconds; from then on the view stays put.
-sleep 3
 xdotool windowfocus --sync "$game"
 
 # Two pictures without a key differ only where robots and prize move (and by
-# the faint red flicker after a capture, which the fuzz hides); turning moves everything.
+# the faint red flicker after a capture, which the fuzz hides); turning moves
+# everything. Standing still, the player is caught within a few seconds and
+# from then on the view stays put: the pictures are taken once it has.
 fuzz=30%
-e2e_shot "$game" "$e2e_work/still1.png"
-sleep 0.2
-e2e_shot "$game" "$e2e_work/still2.png"
+still=
+settled() {
+    e2e_shot "$game" "$e2e_work/still1.png"
+    sleep 0.2
+    e2e_shot "$game" "$e2e_work/still2.png"
+    still=$(compare -fuzz $fuzz -metric AE "$e2e_work/still1.png" "$e2e_work/still2.png" null: 2>&1)
+    awk -v s="$still" 'BEGIN { exit !(s * 5 < 5000) }'
+}
+wait_for 20 settled || e2e_fail "the view never stood still ($still pixels changed)"
+# Held until the view has turned: how far a given time turns it depends on
+# the machine's timer, and a near-full turn looks like none.
+turned=
+has_turned() {
+    e2e_shot "$game" "$e2e_work/turned.png"
+    turned=$(compare -fuzz $fuzz -metric AE "$e2e_work/still2.png" "$e2e_work/turned.png" null: 2>&1)
+    awk -v s="$still" -v t="$turned" 'BEGIN { exit !(t > 5000 && t > 5 * s) }'
+}
 xdotool keydown Right
-sleep 0.3
+wait_for 5 has_turned
+ok=$?
 xdotool keyup Right
-e2e_shot "$game" "$e2e_work/turned.png"
-still=$(compare -fuzz $fuzz -metric AE "$e2e_work/still1.png" "$e2e_work/still2.png" null: 2>&1)
-turned=$(compare -fuzz $fuzz -metric AE "$e2e_work/still2.png" "$e2e_work/turned.png" null: 2>&1)
-awk -v s="$still" -v t="$turned" 'BEGIN { exit !(t > 5000 && t > 5 * s) }' ||
-    e2e_fail "the right arrow did not turn the view ($still pixels changed standing, $turned turning)"
+[ "$ok" = 0 ] || e2e_fail "the right arrow did not turn the view ($still pixels changed standing, $turned turning)"
 
 # Only the robots and the prize are lit. Walking back (after a turn has set the
 # step) keeps the hunting robot in front; with the light down it is nearly
@@ -39,16 +50,24 @@ sleep 0.05
 xdotool keyup Left
 xdotool key --delay 10 minus minus minus minus minus
 xdotool keydown Down
-sleep 0.6
-e2e_shot "$game" "$e2e_work/dark.png"
+dark=
+darkened() {
+    e2e_shot "$game" "$e2e_work/dark.png"
+    dark=$(near_black "$e2e_work/dark.png")
+    awk -v d="$dark" 'BEGIN { exit !(d > 300) }'
+}
+wait_for 5 darkened || { xdotool keyup Down; e2e_fail "no dark robot came into view ($dark near-black pixels)"; }
 xdotool key --delay 5 plus plus plus plus plus plus plus plus plus plus plus
-sleep 0.05
-e2e_shot "$game" "$e2e_work/bright.png"
+bright=
+brightened() {
+    e2e_shot "$game" "$e2e_work/bright.png"
+    bright=$(near_black "$e2e_work/bright.png")
+    awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 300 && b * 10 < d) }'
+}
+wait_for 2 brightened
+ok=$?
 xdotool keyup Down
-dark=$(near_black "$e2e_work/dark.png")
-bright=$(near_black "$e2e_work/bright.png")
-awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 300 && b * 10 < d) }' ||
-    e2e_fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
+[ "$ok" = 0 ] || e2e_fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
 
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"

@@ -12,30 +12,51 @@ e2e_copy_data "$data"
 e2e_start_game "$program"
 
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no window captioned \"Quibo setup\""
-geometry=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}')
 # 117, 10 and 276 x 178 dialog units; the toolkit keeps 20 pixels clear above
 # a window for its title bar, so its top is at 20 rather than 16.
-[ "$geometry" = "176,20 414x289" ] || e2e_fail "dialog at $geometry"
+wait_geometry "$dialog" "176,20 414x289" || e2e_fail "dialog not at 176,20 414x289"
 
-e2e_shot "$dialog" "$e2e_work/dialog.png"
 # The controls show the defaults: 640 x 480 chosen, bilinear on, full screen off.
-# A checked radio or box has a dark mark in it, so its area is darker.
+# A checked radio or box has a dark mark in it, so its area is darker. A first
+# start paints late (the font cache is built then), so the painted picture is
+# looked at until it shows them, or the limit.
 radio() { e2e_mean "$e2e_work/dialog.png" "6x6+$1+$2"; }
-size320=$(radio 35 78)
-size640=$(radio 35 122)
-size1024=$(radio 35 168)
-bilinear=$(radio 172 114)
-fullscreen=$(radio 172 140)
-awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' ||
-    e2e_fail "640 x 480 not the one checked size ($size320 $size640 $size1024)"
-awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }' ||
-    e2e_fail "bilinear box not checked or full-screen box checked ($bilinear $fullscreen)"
+size320= size640= size1024= bilinear= fullscreen=
+defaults_shown() {
+    settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
+    size320=$(radio 35 78)
+    size640=$(radio 35 122)
+    size1024=$(radio 35 168)
+    bilinear=$(radio 172 114)
+    fullscreen=$(radio 172 140)
+    awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' &&
+        awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }'
+}
+wait_for 20 defaults_shown ||
+    e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
 
-# Esc and the close box leave the dialog open.
+# Esc and the close box leave the dialog open. The dialog handles events in
+# order, so once a click after them has checked 320 x 240 it has handled both;
+# a click on 640 x 480 then puts the default back.
 e2e_keys "$dialog" Escape
 "$close_window" "$dialog"
-sleep 0.5
-xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
+# size_checked Y: the size button at that height has the dialog's one dark mark.
+size_checked() {
+    local shot="$e2e_work/sizes.png" at other
+    settled_shot "$dialog" "$shot" || return 1
+    at=$(e2e_mean "$shot" "6x6+35+$1")
+    for other in 78 122 168; do
+        [ "$other" = "$1" ] && continue
+        awk -v a="$at" -v b="$(e2e_mean "$shot" "6x6+35+$other")" 'BEGIN { exit !(a < b - 0.05) }' || return 1
+    done
+}
+xdotool mousemove --window "$dialog" 38 81 click 1
+if ! wait_for 20 size_checked 78; then
+    xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
+    e2e_fail "320 x 240 not checked by a click"
+fi
+xdotool mousemove --window "$dialog" 38 125 click 1
+wait_for 20 size_checked 122 || e2e_fail "640 x 480 not checked again by a click"
 
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Enter"
@@ -46,15 +67,22 @@ e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "robots' score did not reach the title"
 
 # Windowed 640 x 480 centred on a 1024 x 768 desktop, with the game's icon.
-geometry=$(xwininfo -id "$game" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}')
-[ "$geometry" = "192,144 640x480" ] || e2e_fail "game window at $geometry"
+wait_geometry "$game" "192,144 640x480" || e2e_fail "game window not at 192,144 640x480"
 icon=$(xprop -id "$game" _NET_WM_ICON)
 grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32 x 32 icon"
 
-# With Alt held Esc is a system key, which types no command.
+# With Alt held Esc is a system key, which types no command. Space, pressed
+# until the caught player's new game puts the score back to 0, shows that the
+# game has handled the key before it.
 e2e_keys "$game" alt+Escape
-sleep 0.5
+title_is() { [ "$(xdotool getwindowname "$game" 2>/dev/null)" = "$1" ]; }
+new_game=
+for _ in $(seq 40); do
+    e2e_keys "$game" space || break
+    wait_for 1 title_is "Quibo! You 0 : Robots 0 !" && { new_game=1; break; }
+done
 [ -s "$e2e_work/rc" ] && e2e_fail "Alt+Esc ended the game"
+[ -n "$new_game" ] || e2e_fail "Space after a capture did not start a new game"
 
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"

@@ -38,18 +38,24 @@ protected:
         dir = MakeTempDir("quibo-replay-");
         ASSERT_FALSE(dir.empty());
         data = dir + "/data";
-        std::filesystem::create_directory(data);
+        ASSERT_TRUE(std::filesystem::create_directory(data));
         WriteSolidBmp(data + "/floor.bmp", 8, 8, 200, 200, 200);
         WriteSolidBmp(data + "/wall.bmp", 8, 8, 100, 150, 200);
         WriteSolidBmp(data + "/flare.bmp", 8, 8, 255, 255, 255);
         WriteModel(data + "/robot.wrl", {{-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.0f, 1.5f, 0.2f}});
         WriteModel(data + "/score.wrl", {{-0.3f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}});
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
 
     // Runs the program in dir with the script on stdin.
     ReplayRun Replay(const std::string& args, const std::string& script) {
-        std::ofstream(dir + "/script.txt") << script;
+        std::ofstream file(dir + "/script.txt");
+        file << script;
+        file.close();
+        EXPECT_TRUE(file) << "cannot write the script";
         const std::string command = "cd '" + dir + "' && '" QUIBO_REPLAY "' " + args +
                                     " < script.txt > out.txt 2> err.txt";
         const int status = std::system(command.c_str());

@@ -38,11 +38,16 @@ checked() { field "$(grep "^control id=$1 " "$work/controls")" checked; }
 [ "$(checked 2011)" = 0 ] || fail "full screen checked"
 grep -q '^control id=1 class=Button .*text="Start"' "$work/controls" || fail "no Start button"
 
-# Esc is IDCANCEL, which the dialog ignores.
+# Esc is IDCANCEL, which the dialog ignores. The dialog handles input in
+# order, so once a click after Esc has checked 320 x 240 it has handled Esc;
+# a click on 640 x 480 then puts the default back.
 xdotool key Escape
-sleep 1
-wait_window "Quibo setup" >/dev/null
+click_control 2000
+wait_checked 2000 || { [ ! -s "$work/exit" ] || fail "Esc ended the program"; fail "320 x 240 not checked by a click"; }
 [ ! -s "$work/exit" ] || fail "Esc ended the program"
+wait_window "Quibo setup" >/dev/null
+click_control 2002
+wait_checked 2002 || fail "640 x 480 not checked again by a click"
 
 # The probe sees every title the window takes from its creation on.
 watch_titles "Quibo !" 3 "$work/titles"

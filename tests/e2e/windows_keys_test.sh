@@ -17,28 +17,30 @@ area="600x400+$(( ${at%,*} + 17 ))+$(( ${at#*,} + 50 ))"
 # Standing still the player is soon caught; after that the view stays put,
 # apart from the robots and the red flicker, which the measure ignores.
 still=
-for _ in $(seq 20); do
-  sleep 0.5
+settled() {
   shot "$work/a.png" "$area"
   sleep 0.5
   shot "$work/b.png" "$area"
   still=$(ncc "$work/a.png" "$work/b.png")
-  awk -v n="$still" 'BEGIN { exit !(n > 0.95) }' && break
-done
+  awk -v n="$still" 'BEGIN { exit !(n > 0.95) }'
+}
+wait_for 20 settled || fail "the picture never settles ($still)"
 echo "without keys: $still"
-awk -v n="$still" 'BEGIN { exit !(n > 0.95) }' || fail "the picture never settles"
 
-# press KEY SECONDS: holds the key, then the picture must differ from the last one.
+# press KEY SECONDS: holds the key, then the picture must come to differ from
+# the last one.
 press() {
   xdotool keydown "$1"
   sleep "$2"
   xdotool keyup "$1"
-  sleep 0.3
-  shot "$work/after.png" "$area"
-  local n
-  n=$(ncc "$work/b.png" "$work/after.png")
+  local n=
+  changed() {
+    shot "$work/after.png" "$area"
+    n=$(ncc "$work/b.png" "$work/after.png")
+    awk -v n="$n" 'BEGIN { exit !(n < 0.8) }'
+  }
+  wait_for 5 changed || fail "$1 did not change the picture ($n)"
   echo "$1: $n"
-  awk -v n="$n" 'BEGIN { exit !(n < 0.8) }' || fail "$1 did not change the picture"
   mv "$work/after.png" "$work/b.png"
 }
 # A turn comes first: it sets the step that Up and Down walk by.
@@ -58,17 +60,25 @@ xdotool keyup Up
 sleep 1.5
 xdotool key --delay 20 minus minus minus minus minus
 xdotool keydown Down
-sleep 0.5
-shot "$work/dark.png" "$area"
+dark=
+darkened() {
+  shot "$work/dark.png" "$area"
+  dark=$(near_black "$work/dark.png")
+  awk -v d="$dark" 'BEGIN { exit !(d > 100) }'
+}
+wait_for 5 darkened || { xdotool keyup Down; fail "no dark robot came into view ($dark near-black pixels)"; }
 xdotool key --delay 20 plus plus plus plus plus plus plus plus plus plus plus
-sleep 0.3
-shot "$work/bright.png" "$area"
+bright=
+brightened() {
+  shot "$work/bright.png" "$area"
+  bright=$(near_black "$work/bright.png")
+  awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 100 && b * 5 < d) }'
+}
+ok=0
+wait_for 2 brightened || ok=$?
 xdotool keyup Down
-dark=$(near_black "$work/dark.png")
-bright=$(near_black "$work/bright.png")
 echo "near-black pixels: $dark dark, $bright bright"
-awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 100 && b * 5 < d) }' ||
-  fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
+[ "$ok" = 0 ] || fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
 
 quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"

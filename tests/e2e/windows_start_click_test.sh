@@ -8,11 +8,8 @@ stage_data
 start_game extra "quoted words" -x
 wait_window "Quibo setup" >/dev/null
 click_control 2004
-sleep 0.5
-probe controls "Quibo setup" >"$work/controls"
-checked() { field "$(grep "^control id=$1 " "$work/controls")" checked; }
 # One group: checking the last size unchecks the default.
-[ "$(checked 2000)$(checked 2001)$(checked 2002)$(checked 2003)$(checked 2004)" = 00001 ] || fail "size buttons after click"
+wait_checked 2004 || fail "size buttons after click: $(checked_sizes)"
 click_control 1
 wait_gone "Quibo setup"
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null

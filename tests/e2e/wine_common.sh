@@ -163,6 +163,25 @@ click_control() {
   xdotool mousemove $(( ${at%,*} + ${size%x*} / 2 )) $(( ${at#*,} + ${size#*x} / 2 )) click 1
 }
 
+# checked_sizes: the size buttons of the setup dialog, 1 for checked, in order.
+checked_sizes() {
+  local controls id
+  controls=$(probe controls "Quibo setup")
+  for id in 2000 2001 2002 2003 2004; do
+    field "$(grep "^control id=$id " <<<"$controls")" checked
+  done | tr -d '\n'
+}
+
+# wait_checked ID: waits until that size button is the one checked.
+wait_checked() {
+  local want= id
+  for id in 2000 2001 2002 2003 2004; do
+    if [ "$id" = "$1" ]; then want+=1; else want+=0; fi
+  done
+  sized() { [ "$(checked_sizes)" = "$want" ]; }
+  wait_for 20 sized
+}
+
 # window_info CLASS: the probe's line for the game window.
 window_info() {
   probe window "$1"

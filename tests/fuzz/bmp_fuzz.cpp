@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-
-#include <unistd.h>
+#include <system_error>
 
 #include "offscreen/offscreen.h"
 #include "texture/texture.h"
@@ -23,20 +23,31 @@ bool Ready() {
     return ready;
 }
 
-std::string InputPath() {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/quibo_bmp_fuzz_" + std::to_string(getpid()) + ".bmp";
-}
+// The input file, in a directory made for the run and removed when it ends.
+struct InputFile {
+    std::string dir;
+    std::string path;
+    InputFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quibo-bmp-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        path = dir + "/input.bmp";
+    }
+    ~InputFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Ready()) return 0;
-    static const std::string path = InputPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    TexLoadAt(path.c_str(), kSlot);
+    static const InputFile input;
+    FILE* file = std::fopen(input.path.c_str(), "wb");
+    if (!file) std::abort();
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written) std::abort();
+    TexLoadAt(input.path.c_str(), kSlot);
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "offscreen/offscreen.h"
 #include "texture/texture.h"
@@ -16,8 +18,15 @@ namespace {
 char workDir[] = "/tmp/quibo-vrml-fuzz-XXXXXX";
 char fuzzerDir[4096];
 
+// Removes the run's directory when the fuzzer exits.
+void RemoveWorkDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(workDir, ignored);
+}
+
 bool Prepare() {
     if (!mkdtemp(workDir) || !getcwd(fuzzerDir, sizeof fuzzerDir)) return false;
+    std::atexit(RemoveWorkDir);
     if (!CreateOffscreenContext(64, 64)) return false;
     TexInit(100);
     return true;
@@ -33,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chdir(workDir) != 0) std::abort();
     FILE* file = std::fopen("input.wrl", "wb");
     if (!file) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written) std::abort();
     // Start every input with slot 1 free, so the table never fills.
     texTable.nextTexSlot = 1;
     VRMLModel model{};

@@ -25,8 +25,10 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void TearDown() override {
-        chdir("/");
-        std::filesystem::remove_all(dir);
+        if (dir.empty()) return;
+        EXPECT_EQ(chdir("/"), 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     void Load(const Vertices& robot, const Vertices& prize) {
         WriteModel(dir + "/robot.wrl", robot);

@@ -11,7 +11,10 @@ namespace {
 
 class ReportToolTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir = ScratchEnter(); }
+    void SetUp() override {
+        dir = ScratchEnter();
+        ASSERT_FALSE(dir.path.empty());
+    }
     void TearDown() override { ScratchLeave(dir); }
     // Runs the tool in the scratch directory; its exit code.
     static int Run(const std::string& arguments) {

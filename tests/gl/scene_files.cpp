@@ -1,5 +1,7 @@
 #include "tests/gl/scene_files.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,14 +42,20 @@ void WriteSolidBmp(const std::string& path, int width, int height, unsigned char
         bytes[i + 2] = r;
     }
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    if (!file) {
+        ADD_FAILURE() << "cannot create " << path;
+        return;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) ADD_FAILURE() << "cannot write " << path;
 }
 
 void WriteModel(const std::string& path, const std::vector<std::array<float, 3>>& vertices) {
     FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return;
+    if (!file) {
+        ADD_FAILURE() << "cannot create " << path;
+        return;
+    }
     std::fprintf(file, "#VRML V1.0 ascii\nSeparator {\nShapeHints {\nvertexOrdering COUNTERCLOCKWISE\n}\n");
     std::fprintf(file, "Coordinate3 {\npoint [\n");
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -69,5 +77,7 @@ void WriteModel(const std::string& path, const std::vector<std::array<float, 3>>
         std::fprintf(file, "]\n");
     }
     std::fprintf(file, "}\n}\n}\n");
-    std::fclose(file);
+    // A failed write sets the error flag, which the close then reports with its own.
+    const bool written = !std::ferror(file);
+    if (std::fclose(file) != 0 || !written) ADD_FAILURE() << "cannot write " << path;
 }

@@ -100,7 +100,7 @@ TEST_F(TextureTableTest, HandsOnEveryPixelAsRGB) {
     bytes[54] = 0x10;
     bytes[55] = 0x20;
     bytes[56] = 0x30;
-    const std::string path = ::testing::TempDir() + "quibo_64x32.bmp";
+    const std::string path = TestFilePath("64x32.bmp");
     WriteBytes(path, bytes);
     std::vector<unsigned char> expected = TestPicture(64, 32);
     expected[0] = 0x30;
@@ -163,7 +163,7 @@ TEST_F(TextureTableTest, FullTableLoadsNothingMore) {
 }
 
 TEST_F(TextureTableTest, FailedLoadAdvancesAndKeepsLastGoodSize) {
-    const std::string missing = ::testing::TempDir() + "quibo_missing.bmp";
+    const std::string missing = TestFilePath("missing.bmp");
     EXPECT_EQ(TexLoad(missing.c_str()), 2);
     EXPECT_EQ(texTable.texWidth, 256);
     EXPECT_EQ(texTable.texHeight, 256);
@@ -245,7 +245,7 @@ TEST_F(TextureTableTest, FileLayoutsLoadPixelExact) {
         std::vector<unsigned char> bytes = BmpBytes(f);
         bytes.resize(bytes.size() - c.trimmed);
         if (c.offset == 0) PutU32(bytes, 10, 0);
-        const std::string path = ::testing::TempDir() + "quibo_layout.bmp";
+        const std::string path = TestFilePath("layout.bmp");
         WriteBytes(path, bytes);
         const uint32_t height = c.height < 0 ? uint32_t(-c.height) : uint32_t(c.height);
 

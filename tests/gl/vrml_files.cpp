@@ -70,6 +70,8 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -111,13 +113,17 @@ ScratchDir ScratchEnter() {
     ScratchDir dir;
     dir.previous = std::filesystem::current_path().string();
     std::string pattern = (std::filesystem::temp_directory_path() / "quibo-vrml-XXXXXX").string();
-    dir.path = mkdtemp(pattern.data());
-    std::filesystem::current_path(dir.path);
+    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) {
+        ADD_FAILURE() << "no scratch directory of the test's own";
+        return dir;
+    }
+    dir.path = pattern;
     return dir;
 }
 
 void ScratchLeave(const ScratchDir& dir) {
-    std::filesystem::current_path(dir.previous);
+    if (dir.path.empty()) return;
+    if (chdir(dir.previous.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << dir.previous;
     std::error_code ignored;
     std::filesystem::remove_all(dir.path, ignored);
 }
@@ -131,6 +137,7 @@ void ResetTextures() {
 void ModelFileTest::SetUp() {
     GLTest::SetUp();
     dir = ScratchEnter();
+    ASSERT_FALSE(dir.path.empty());
     ResetTextures();
     WriteSmallBmp("tex.bmp");
 }

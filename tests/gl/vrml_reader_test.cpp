@@ -337,7 +337,14 @@ TEST_F(VRMLReaderTest, EmptyAndStrangeFilesEnd) {
 
 TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(VRMLLoad(&model, "no such model.wrl"), ::testing::ExitedWithCode(1), "");
+    // The child runs its own set-up but never its tear-down: it removes its
+    // scratch directory itself before it ends.
+    EXPECT_EXIT(
+        {
+            ScratchLeave(dir);
+            VRMLLoad(&model, "no such model.wrl");
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

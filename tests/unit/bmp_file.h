@@ -4,9 +4,13 @@
 // fields and layout a case needs.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 struct BmpFile {
@@ -86,16 +90,44 @@ inline std::vector<unsigned char> BmpBytes(const BmpFile& f, int32_t rows = -1) 
     return out;
 }
 
-inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+// A directory made fresh for this test process, so no file of another run or
+// another user is ever read back; removed with its files when the process ends.
+inline const std::string& TestFileDir() {
+    static const struct Dir {
+        std::string path;
+        Dir() {
+            std::string pattern = ::testing::TempDir() + "quibo-bmp-XXXXXX";
+            if (mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Dir() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } dir;
+    return dir.path;
 }
 
-// Writes the file under the test temp directory and returns its path.
+// The path of NAME in the test's own directory; fails the test without one.
+inline std::string TestFilePath(const std::string& name) {
+    if (TestFileDir().empty()) ADD_FAILURE() << "no temporary directory of the test's own";
+    return TestFileDir() + "/" + name;
+}
+
+// Writes the bytes; a failed open, write or close fails the test.
+inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        ADD_FAILURE() << "cannot create " << path;
+        return;
+    }
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) ADD_FAILURE() << "cannot write " << path;
+}
+
+// Writes the file into the test's own directory and returns its path.
 inline std::string WriteBmp(const std::string& name, const BmpFile& f, int32_t rows = -1) {
-    const std::string path = ::testing::TempDir() + "quibo_" + name + ".bmp";
+    const std::string path = TestFilePath(name + ".bmp");
     WriteBytes(path, BmpBytes(f, rows));
     return path;
 }

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(LoadBMPRefusal, MissingFile) {
-    ExpectRefused(::testing::TempDir() + "quibo_no_such_file.bmp", "missing");
+    ExpectRefused(TestFilePath("no_such_file.bmp"), "missing");
 }
 
 TEST_F(LoadBMPRefusal, PlanesAndBitDepthOtherThanOneAnd24) {
@@ -109,7 +109,7 @@ TEST_F(LoadBMPRefusal, SizeWrappingPast64Bits) {
     f.height = 1431783150;
     std::vector<unsigned char> bytes = BmpBytes(f, 0);
     bytes.resize(bytes.size() + 201584 + 4096, 0x5A);
-    const std::string path = ::testing::TempDir() + "quibo_wrapping_size.bmp";
+    const std::string path = TestFilePath("wrapping_size.bmp");
     WriteBytes(path, bytes);
     ExpectRefused(path, "wrapping size");
 }
@@ -125,7 +125,7 @@ TEST_F(LoadBMPRefusal, FilesShorterThanTheirHeaders) {
     } cases[] = {{0, "empty"}, {30, "inside the info header"}, {54, "headers only"},
                  {whole.size() - 2, "last row short by one byte"}};
     for (const auto& c : cases) {
-        const std::string path = ::testing::TempDir() + "quibo_truncated.bmp";
+        const std::string path = TestFilePath("truncated.bmp");
         WriteBytes(path, std::vector<unsigned char>(whole.begin(), whole.begin() + long(c.keep)));
         ExpectRefused(path, c.what);
     }
@@ -137,7 +137,7 @@ TEST_F(LoadBMPRefusal, PixelsOffsetPastTheEnd) {
     f.height = 4;
     std::vector<unsigned char> bytes = BmpBytes(f);
     PutU32(bytes, 10, 60);
-    const std::string path = ::testing::TempDir() + "quibo_offset_past_end.bmp";
+    const std::string path = TestFilePath("offset_past_end.bmp");
     WriteBytes(path, bytes);
     ExpectRefused(path, "offset 60");
 }
