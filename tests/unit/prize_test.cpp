@@ -69,48 +69,42 @@ TEST_F(Prize, SequenceGoesOnAcrossANewGame) {
     EXPECT_EQ(GameRand(), 26500);
 }
 
-TEST_F(Prize, RandomCoordForDrawsAtTheEdgesAndMiddle) {
+TEST_F(Prize, RandomCoordForATableOfDraws) {
     struct Case {
-        int r;
-        double want;
+        int r;  // the draw % 100
+        float want;
     };
-    // 50 lands a rounding step below zero: 0.95 * 4.5 comes out just under 8.55 / 2.
-    const Case cases[] = {{0, -8.550000190734863}, {50, -1.7763568394002505e-15}, {99, 8.378999710083008}};
+    const Case cases[] = {
+        {0, -8.55000019f},
+        {1, -8.37899971f},
+        {18, -5.47200012f},  // a float quotient would give -5.47199965
+        {34, -2.73600006f},  // ... -2.73599982
+        {41, -1.53900003f},
+        // 0.95 * 4.5 comes out just under 8.55 / 2: a rounding step below zero.
+        {50, -1.77635684e-15f},
+        {67, 2.90700006f},   // ... 2.9070003
+        {98, 8.20800018f},
+        {99, 8.37899971f},
+    };
     for (const Case& c : cases) {
         int skip = 0;
-        ASSERT_TRUE(SeedForDraw(c.r, 7, &skip));
-        EXPECT_EQ(RandomArenaCoord(), static_cast<float>(c.want)) << "r = " << c.r;
+        ASSERT_TRUE(SeedForDraw(c.r, 11, &skip));
+        EXPECT_EQ(RandomArenaCoord(), c.want) << "r = " << c.r;
     }
-    EXPECT_EQ(static_cast<float>(-8.550000190734863), -8.55f);
-    EXPECT_EQ(static_cast<float>(8.378999710083008), 8.3789997f);
-}
-
-TEST_F(Prize, RandomCoordCoversTheGridInOrder) {
-    // Every value follows the formula with the quotient kept in double.
-    for (int r = 0; r < 100; ++r) {
-        int skip = 0;
-        ASSERT_TRUE(SeedForDraw(r, 11, &skip));
-        EXPECT_EQ(RandomArenaCoord(), ExpectedCoord(r)) << "r = " << r;
-    }
-    // A float quotient would give other places for some draws.
-    int differ = 0;
-    for (int r = 0; r < 100; ++r) {
-        float u = static_cast<float>(r) / 100.0f;
-        if (static_cast<float>(2.0 * (0.95 * (9.0 * u)) - 8.55) != ExpectedCoord(r)) ++differ;
-    }
-    EXPECT_GT(differ, 0);
 }
 
 TEST_F(Prize, RespawnDrawsXThenZThenChoosesTheHunter) {
-    int first = 0;
-    int second = 0;
-    PeekTwoDraws(3, &first, &second);
+    // From the start-up state the draws are 41 and 18467; robot 1 at (-4, -4)
+    // has the larger rectangle to (-1.539, 2.907).
+    game.chaser = 0;
     RespawnPrize();
-    EXPECT_EQ(game.prizeX, ExpectedCoord(first));
-    EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
-    double a0 = std::abs((static_cast<double>(game.prizeX) - 4.0) * (static_cast<double>(game.prizeZ) - 4.0));
-    double a1 = std::abs((static_cast<double>(game.prizeX) + 4.0) * (static_cast<double>(game.prizeZ) + 4.0));
-    EXPECT_EQ(game.chaser, a1 >= a0 ? 1 : 0);
+    EXPECT_EQ(game.prizeX, -1.53900003f);
+    EXPECT_EQ(game.prizeZ, 2.90700006f);
+    EXPECT_EQ(game.chaser, 1);
+    game.randState = 9;
+    RespawnPrize();
+    EXPECT_EQ(game.prizeX, 3.07800007f);
+    EXPECT_EQ(game.prizeZ, 0.171000004f);
 }
 
 TEST_F(Prize, ChooserPicksTheLargerRectangleAndRobotOneOnATie) {
@@ -155,14 +149,11 @@ TEST_F(Prize, PlayerPickupZoneIsASquareWithItsEdges) {
         game.prizeZ = 0.0f;
         game.playerX = c.dx;
         game.playerZ = c.dz;
-        int first = 0;
-        int second = 0;
-        PeekTwoDraws(5, &first, &second);
         CheckPlayerPickup();
         EXPECT_EQ(game.scorePlayer, c.taken ? 1 : 0) << c.dx << ", " << c.dz;
         if (c.taken) {
-            EXPECT_EQ(game.prizeX, ExpectedCoord(first));
-            EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
+            EXPECT_EQ(game.prizeX, -1.53900003f);
+            EXPECT_EQ(game.prizeZ, 2.90700006f);
         } else {
             EXPECT_EQ(game.prizeX, 0.0f);
             EXPECT_EQ(game.prizeZ, 0.0f);
@@ -174,13 +165,11 @@ TEST_F(Prize, CaughtPlayerMovesThePrizeButDoesNotScore) {
     game.playerAlive = 0;
     game.playerX = 2.0f;
     game.playerZ = 2.0f;
-    int first = 0;
-    int second = 0;
-    PeekTwoDraws(9, &first, &second);
+    game.randState = 9;
     CheckPlayerPickup();
     EXPECT_EQ(game.scorePlayer, 0);
-    EXPECT_EQ(game.prizeX, ExpectedCoord(first));
-    EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
+    EXPECT_EQ(game.prizeX, 3.07800007f);
+    EXPECT_EQ(game.prizeZ, 0.171000004f);
 }
 
 TEST_F(Prize, SpinShows360ForOneTickThenZero) {

@@ -68,19 +68,12 @@ TEST_F(Robots, HunterPassesThePrizeAndTakesItOnTick15) {
     EXPECT_EQ(game.scoreRobots, 0);
     EXPECT_EQ(Shown(game.robots[0].x - game.prizeX, 3), "0.936");
     EXPECT_EQ(Shown(game.robots[0].z - game.prizeZ, 3), "0.936");
-    int first = 0;
-    int second = 0;
-    PeekTwoDraws(21, &first, &second);
-    Robot r0 = game.robots[0];
-    Robot r1 = game.robots[1];
     GameTick();
     EXPECT_EQ(game.scoreRobots, 1);
-    EXPECT_EQ(game.prizeX, ExpectedCoord(first));
-    EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
-    // The hunter is chosen from robot 0 before its move and robot 1 before its own.
-    double a0 = std::abs((static_cast<double>(game.prizeX) - r0.x) * (static_cast<double>(game.prizeZ) - r0.z));
-    double a1 = std::abs((static_cast<double>(game.prizeX) - r1.x) * (static_cast<double>(game.prizeZ) - r1.z));
-    EXPECT_EQ(game.chaser, a1 >= a0 ? 1 : 0);
+    // The run's first respawn; robot 1, far from it, becomes the hunter.
+    EXPECT_EQ(game.prizeX, -1.53900003f);
+    EXPECT_EQ(game.prizeZ, 2.90700006f);
+    EXPECT_EQ(game.chaser, 1);
 }
 
 TEST_F(Robots, HeadingReaches225OnTick75ThenAlternates) {
@@ -223,13 +216,11 @@ TEST_F(Robots, ClampedRobotStillReachesAPrizeBeyondItsLimit) {
 TEST_F(Robots, NoScoresChangeAfterACapture) {
     game.playerAlive = 0;
     game.robots[0] = Robot{2.0f, 2.0f, 0.0f};
-    int first = 0;
-    int second = 0;
-    PeekTwoDraws(6, &first, &second);
+    game.randState = 6;
     UpdateRobot(0);
     EXPECT_EQ(game.scoreRobots, 0);
-    EXPECT_EQ(game.prizeX, ExpectedCoord(first));
-    EXPECT_EQ(game.prizeZ, ExpectedCoord(second));
+    EXPECT_EQ(game.prizeX, 1.36800003f);
+    EXPECT_EQ(game.prizeZ, 3.93300009f);
 }
 
 TEST_F(Robots, CatcherDoesNotScoreAPrizeTakenInTheSameStep) {
@@ -259,19 +250,8 @@ TEST_F(Robots, PlayerWhoScoresAsHeIsCaughtKeepsThePoint) {
 TEST_F(Robots, BothRobotsCanHuntInOneTick) {
     // Robot 0 reads chaser 0 and hunts; robot 1 then takes the prize, and a
     // respawn far from robot 0 makes robot 1 the hunter in its own step.
-    int first = -1;
-    int second = -1;
-    unsigned seed = 0;
-    for (seed = 1; seed < 10000; ++seed) {
-        PeekTwoDraws(seed, &first, &second);
-        float px = ExpectedCoord(first);
-        float pz = ExpectedCoord(second);
-        double a0 = std::abs((static_cast<double>(px) - 6.0) * (static_cast<double>(pz) - 6.0));
-        double a1 = std::abs((static_cast<double>(px) + 2.0) * (static_cast<double>(pz) + 2.0));
-        if (a1 >= a0) break;
-    }
-    ASSERT_LT(seed, 10000u);
-    PeekTwoDraws(seed, &first, &second);
+    // From state 3 the respawn is (-0.342, 7.866): nearer robot 0's corner.
+    game.randState = 3;
     game.robots[0] = Robot{6.0f, 6.0f, 0.0f};
     game.robots[1] = Robot{-2.0f, -2.0f, 0.0f};
     game.prizeX = -2.5f;
@@ -284,6 +264,8 @@ TEST_F(Robots, BothRobotsCanHuntInOneTick) {
     EXPECT_EQ(game.robots[0].x, static_cast<float>(6.0f + 0.076));
     EXPECT_EQ(game.robots[0].z, static_cast<float>(6.0f - 0.076));
     UpdateRobot(1);
+    EXPECT_EQ(game.prizeX, -0.342000008f);
+    EXPECT_EQ(game.prizeZ, 7.86600018f);
     EXPECT_EQ(game.chaser, 1);
     // Robot 1 hunts too: it steps toward the player, not toward the new prize.
     EXPECT_EQ(game.robots[1].x, static_cast<float>(-2.0f + 0.076));
@@ -291,18 +273,8 @@ TEST_F(Robots, BothRobotsCanHuntInOneTick) {
 }
 
 TEST_F(Robots, PrizeSeekerWalksToTheNewPlaceAfterItsOwnPickup) {
-    // Find a seed whose respawn leaves robot 0 the hunter, so robot 1 keeps seeking.
-    int first = -1;
-    int second = -1;
-    unsigned seed = 0;
-    for (seed = 1; seed < 10000; ++seed) {
-        PeekTwoDraws(seed, &first, &second);
-        double nx = ExpectedCoord(first);
-        double nz = ExpectedCoord(second);
-        if (std::abs(nx * nz) < std::abs((nx - 8.0) * (nz - 8.0)) && nx > 0.1 && nz < -0.1) break;
-    }
-    ASSERT_LT(seed, 10000u);
-    PeekTwoDraws(seed, &first, &second);
+    // From state 4 the respawn is (0.171, -0.855): robot 0 stays the hunter.
+    game.randState = 4;
     game.chaser = 0;
     // Heading 90 lies between the old place (45) and the new one (90 to 180).
     game.robots[1] = Robot{0.0f, 0.0f, 90.0f};
@@ -312,6 +284,8 @@ TEST_F(Robots, PrizeSeekerWalksToTheNewPlaceAfterItsOwnPickup) {
     game.prizeX = 0.5f;
     game.prizeZ = 0.5f;
     UpdateRobot(1);
+    ASSERT_EQ(game.prizeX, 0.171000004f);
+    ASSERT_EQ(game.prizeZ, -0.855000019f);
     ASSERT_EQ(game.chaser, 0);
     // It walks toward the new place (+x, -z) ...
     EXPECT_EQ(game.robots[1].x, static_cast<float>(0.0f + 0.076));
