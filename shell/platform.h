@@ -6,7 +6,8 @@
 void PlatformSetTitle(const char* text);
 // Modal box with an OK button; returns once it is dismissed.
 void PlatformShowResults(const char* text, const char* caption);
-// Switches the display to width x height at the given depth (the desktop size at close).
+// Switches the display to width x height at the given depth (the desktop size
+// at close); a display that refuses it goes back to its own stored mode.
 void PlatformSetDisplayMode(int width, int height, int bitsPerPixel);
 void PlatformShowCursor();
 void PlatformStopTimer();

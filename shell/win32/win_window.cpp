@@ -7,6 +7,7 @@
 #include "render/render.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "shell/win32/win_display.h"
 #include "shell/win32/win_shell.h"
 
 HDC hDC = nullptr;
@@ -21,16 +22,25 @@ HINSTANCE moduleHandle = nullptr;
 // system still accepts it and reads no further.
 constexpr WORD kDevModeSize = 148;
 
-// Asks for a temporary display mode of width x height at the given depth; a
-// refusal goes unnoticed, the game then plays on the unchanged desktop.
-void SwitchDisplayMode(int width, int height, int bitsPerPixel) {
-    DEVMODEA mode = {};
-    mode.dmSize = kDevModeSize;
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = bitsPerPixel;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+// The display-mode request of this shell: a temporary mode for the game, or
+// with null the mode stored in the registry.
+bool RequestDisplayMode(const DisplayMode* mode) {
+    if (mode == nullptr) return ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
+    DEVMODEA request = {};
+    request.dmSize = kDevModeSize;
+    request.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    request.dmBitsPerPel = mode->bitsPerPixel;
+    request.dmPelsWidth = mode->width;
+    request.dmPelsHeight = mode->height;
+    return ChangeDisplaySettingsA(&request, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
+// The depth of the desktop as it is now, 0 if the system does not say.
+int DesktopBitsPerPixel() {
+    DEVMODEA current = {};
+    current.dmSize = sizeof current;
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &current)) return 0;
+    return static_cast<int>(current.dmBitsPerPel);
 }
 
 // The game window's procedure: keys, characters, timer and close request.
@@ -84,7 +94,7 @@ void SetGLPixelFormat() {
 }  // namespace
 
 HWND CreateGLWindow(const char* title, int width, int height) {
-    if (game.fullScreen) SwitchDisplayMode(width, height, 16);
+    if (game.fullScreen) EnterFullScreenMode(width, height, DesktopBitsPerPixel(), RequestDisplayMode);
     if (moduleHandle == nullptr) {
         moduleHandle = GetModuleHandleA(nullptr);
         RegisterGameClass(title);
@@ -118,7 +128,7 @@ void PlatformShowResults(const char* text, const char* caption) {
 }
 
 void PlatformSetDisplayMode(int width, int height, int bitsPerPixel) {
-    SwitchDisplayMode(width, height, bitsPerPixel);
+    RestoreDisplayMode({width, height, bitsPerPixel}, RequestDisplayMode);
 }
 
 void PlatformShowCursor() {

@@ -3,6 +3,8 @@
 // and the titles a window goes through. Prints one line per item.
 //
 //   windows_probe template <exe>           dialog 1000 and icon 101 as stored
+//   windows_probe version <exe>            the version information, as the
+//                                          file's properties read it
 //   windows_probe controls <window title>  child windows with screen rectangles
 //   windows_probe window <class name>      style, class and rectangles of a window
 //   windows_probe titles <class name> <n>  the first n distinct titles of a window,
@@ -92,6 +94,38 @@ int PrintTemplate(const char* exe) {
     return 0;
 }
 
+int PrintVersion(const char* exe) {
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(exe, &ignored);
+    if (size == 0) return 2;
+    std::string block(size, '\0');
+    if (!GetFileVersionInfoA(exe, 0, size, block.data())) return 3;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) return 4;
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    std::printf("fixed signature=0x%08lX file=%u.%u.%u.%u product=%u.%u.%u.%u flags=0x%lX os=0x%05lX type=%lu\n",
+                fixed->dwSignature, HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),
+                HIWORD(fixed->dwProductVersionMS), LOWORD(fixed->dwProductVersionMS),
+                HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS),
+                fixed->dwFileFlags & fixed->dwFileFlagsMask, fixed->dwFileOS, fixed->dwFileType);
+    // The strings of the first language the file names, as Explorer shows them.
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &value, &length) || length < 4) return 5;
+    const WORD* language = static_cast<const WORD*>(value);
+    std::printf("translation %04X %u\n", language[0], language[1]);
+    const char* names[] = {"ProductName", "FileDescription", "FileVersion", "ProductVersion",
+                           "LegalCopyright", "OriginalFilename"};
+    for (const char* name : names) {
+        char path[96];
+        std::snprintf(path, sizeof path, "\\StringFileInfo\\%04X%04X\\%s", language[0], language[1], name);
+        char* text = nullptr;
+        if (!VerQueryValueA(block.data(), path, reinterpret_cast<void**>(&text), &length)) text = nullptr;
+        std::printf("string %s=\"%s\"\n", name, text != nullptr ? text : "(none)");
+    }
+    return 0;
+}
+
 BOOL CALLBACK PrintControl(HWND control, LPARAM) {
     char windowClass[64];
     char text[256];
@@ -167,9 +201,10 @@ int PrintTitles(const char* className, int wanted) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "template") == 0) return PrintTemplate(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "version") == 0) return PrintVersion(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "controls") == 0) return PrintControls(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "window") == 0) return PrintWindow(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "titles") == 0) return PrintTitles(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: windows_probe template EXE | controls TITLE | window CLASS | titles CLASS N\n");
+    std::fprintf(stderr, "usage: windows_probe template EXE | version EXE | controls TITLE | window CLASS | titles CLASS N\n");
     return 1;
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The zip a Windows player gets: unzipped anywhere, its quibo.exe finds every
+# The zip a Windows player gets: a release build of quibo.exe, stripped, with
+# no imports beyond the system's; a readme with Windows line ends that says
+# what a player needs; and, unzipped anywhere, a quibo.exe that finds every
 # file it needs beside it, plays, and ends with 0 on Esc.
 source "$(dirname "$0")/wine_common.sh"
 : "${QUIBO_ZIP:?}"
@@ -7,6 +9,54 @@ start_display 1024x768
 unzip -q "$QUIBO_ZIP" -d "$work/unzipped" || fail "cannot unzip $QUIBO_ZIP"
 [ -f "$work/unzipped/quibo/quibo.exe" ] || fail "no quibo/quibo.exe in the zip"
 mv "$work/unzipped/quibo" "$work/run"
+exe=$work/run/quibo.exe
+
+# Stripped: no symbol table, no debugging sections.
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q $'^\tsymbols stripped$' <<<"$headers" || fail "quibo.exe keeps its symbols"
+grep -q $'^\tdebugging information removed$' <<<"$headers" || fail "quibo.exe keeps debugging information"
+if x86_64-w64-mingw32-objdump -h "$exe" | grep -F .debug; then fail "debugging sections in quibo.exe"; fi
+ls -l "$exe"
+# And otherwise the very program the build made and the other tests run.
+# Stripping writes its own time into the PE header: stripped again with the
+# zip's time, the two are the same byte for byte.
+pe_header=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
+stamp=$(od -An -tu4 -j$((pe_header + 8)) -N4 "$exe" | tr -d ' ')
+SOURCE_DATE_EPOCH=$stamp x86_64-w64-mingw32-strip --strip-all -o "$work/built.exe" "$QUIBO_EXE" ||
+  fail "cannot strip $QUIBO_EXE"
+cmp -s "$exe" "$work/built.exe" || fail "quibo.exe in the zip is not the build's quibo.exe"
+# The same DLLs as ever, every one of them part of Windows.
+dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort | paste -sd ' ')
+echo "imports: $dlls"
+[ "$dlls" = "GDI32.DLL GLU32.DLL KERNEL32.DLL MSVCRT.DLL OPENGL32.DLL USER32.DLL" ] || fail "imports changed"
+# A release build: its version information carries no debug flag.
+(cd "$work/run" && probe version quibo.exe) >"$work/version" || fail "no version information"
+grep -q '^fixed .* flags=0x0 ' "$work/version" || fail "not a release build: $(head -n1 "$work/version")"
+
+# The readme: every line ends in CR LF, and it tells a player what the game
+# is, its keys and where it must run.
+readme=$work/run/readme.txt
+[ -s "$readme" ] || fail "no readme.txt in the zip"
+lines=$(wc -l <"$readme")
+[ "$(grep -c $'\r$' "$readme")" = "$lines" ] || fail "readme.txt has lines without CR LF"
+[ "$(tail -c 2 "$readme" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "readme.txt does not end with CR LF"
+[ "$(tr -cd '\r' <"$readme" | wc -c)" = "$lines" ] || fail "readme.txt has a CR that ends no line"
+text=$(tr -s ' \r\n' ' ' <"$readme")
+for phrase in \
+    "first-person 3D arena game" \
+    "Left / Right arrow turn left / right" \
+    "Up / Down arrow walk forward / back" \
+    "Ctrl + Left / Right, or Z / X side step left / right" \
+    "+ or = brighter light" \
+    "- or _ darker light" \
+    "Space new game, after a robot has caught you" \
+    "Esc quit" \
+    "You must turn (Left or Right) at least once before you can walk." \
+    "from the folder it is started in" \
+    "a shortcut whose \"Start in\" is that folder" \
+    "The game keeps nothing between runs"; do
+  [[ "$text" == *"$phrase"* ]] || fail "readme.txt does not say \"$phrase\""
+done
 
 start_game
 press_enter_on_dialog
