@@ -39,8 +39,18 @@ void VRMLCenter(VRMLModel* model);
 void VRMLFree(VRMLModel* model);
 
 // Fills an empty model from a model file; a file that cannot be opened ends
-// the process with exit code 1. Textures it names are loaded through TexLoad.
+// the process with exit code 1, recorded first in vrmlOpenFailure. Textures
+// it names are loaded through TexLoad.
 void VRMLLoad(VRMLModel* model, const char* path);
+
+// The model file VRMLLoad could not open, kept for a program that says why
+// the process ended (from an exit handler): its path, empty while no open has
+// failed, and the errno of the failed open.
+struct VRMLOpenFailure {
+    char path[256];
+    int error;
+};
+extern VRMLOpenFailure vrmlOpenFailure;
 void VRMLCount(VRMLModel* model, FILE* stream);
 void VRMLParse(VRMLModel* model, FILE* stream);
 

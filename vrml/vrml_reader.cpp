@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,9 +11,15 @@
 // The model file reader: VRMLLoad opens the file, the first pass (VRMLCount)
 // sizes the arrays, the second (VRMLParse) fills them.
 
+VRMLOpenFailure vrmlOpenFailure;
+
 void VRMLLoad(VRMLModel* model, const char* path) {
     FILE* stream = std::fopen(path, "rt");
-    if (!stream) std::exit(1);
+    if (!stream) {
+        vrmlOpenFailure.error = errno;
+        std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
+        std::exit(1);
+    }
     VRMLCount(model, stream);
     VRMLParse(model, stream);
     VRMLBounds(model);

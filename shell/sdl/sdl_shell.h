@@ -9,9 +9,10 @@
 // The Linux program's shell on SDL2, with its setup dialog and results box
 // on FLTK: what its files give each other and what the tests reach.
 
-// The program's own state: its one window and how its loop ends.
+// The program's own state: its one window, the title it shows and how its loop ends.
 struct SdlShell {
     SDL_Window* window = nullptr;
+    char title[256] = "";
     int quitRequested = 0;
     int exitCode = 0;
 };
@@ -49,7 +50,8 @@ extern GameTimer gameTimer;
 constexpr Uint32 kMinTimerPeriodMs = 10;
 
 Uint32 TimerPeriodMs(Uint32 requestedMs);
-// Needs SDL's timer and event subsystems. Returns 1 on success, 0 on failure.
+// Starts SDL's timer subsystem where it is not yet running; needs the event
+// subsystem. Returns 1 on success, 0 on failure with SDL_GetError saying why.
 int StartGameTimer(Uint32 requestedMs);
 void StopGameTimer();
 int IsGameTimerEvent(const SDL_Event& event);
@@ -71,6 +73,17 @@ void ShowGameWindow(SDL_Window* window);
 // Gives the window the picture of a PNG file as its icon; without a
 // readable file the window keeps the default icon.
 void SetWindowIconFromPng(SDL_Window* window, const char* path);
+
+// Says why the program cannot go on: one line on stderr, "quibo: " and the
+// formatted text, and where a display is up the same text in a message box
+// (over the game window once there is one) until it is dismissed. Returns 1,
+// the exit code.
+int ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// An exit handler: says which model file the reader could not open and why,
+// when that is what ends the process.
+void ReportModelOpenFailure();
+// The caption of the boxes above.
+extern const char* const failureCaption;
 
 // sdl_setup.cpp: the setup dialog, its template layout and settings.
 

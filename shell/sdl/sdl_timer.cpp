@@ -36,9 +36,13 @@ Uint32 TimerPeriodMs(Uint32 requestedMs) {
 }
 
 int StartGameTimer(Uint32 requestedMs) {
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return 0;
     if (gameTimer.eventType == 0) {
         const Uint32 type = SDL_RegisterEvents(1);
-        if (type == static_cast<Uint32>(-1)) return 0;
+        if (type == static_cast<Uint32>(-1)) {
+            SDL_SetError("no SDL event type is left for the timer");
+            return 0;
+        }
         gameTimer.eventType = type;
     }
     StopGameTimer();

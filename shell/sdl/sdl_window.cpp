@@ -2,13 +2,18 @@
 // renderer ask of the Linux shell.
 #include <SDL.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "game/game.h"
 #include "render/render.h"
 #include "shell/platform.h"
 #include "shell/sdl/sdl_shell.h"
+#include "vrml/vrml.h"
 
 namespace {
 
@@ -110,6 +115,37 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path) {
     SDL_FreeSurface(icon);
 }
 
+const char* const failureCaption = "Quibo error";
+
+namespace {
+
+void ReportFailureText(const char* text) {
+    std::fprintf(stderr, "quibo: %s\n", text);
+    // SDL's box opens a display connection of its own, so it serves before
+    // SDL's video is up or after it failed; without a display it shows nothing.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, failureCaption, text, sdlShell.window);
+}
+
+}  // namespace
+
+int ReportStartFailure(const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    ReportFailureText(text);
+    return 1;
+}
+
+void ReportModelOpenFailure() {
+    if (!vrmlOpenFailure.path[0]) return;
+    char folder[1024];
+    if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", "the working directory");
+    ReportStartFailure("cannot open the model file %s in %s: %s", vrmlOpenFailure.path, folder,
+                       std::strerror(vrmlOpenFailure.error));
+}
+
 // The platform services.
 
 SdlShell sdlShell;
@@ -122,7 +158,11 @@ void HostPresentFrame() {
     SDL_GL_SwapWindow(sdlShell.window);
 }
 
+// Every tick asks for the title; the window manager and the X server are
+// told only when the text changes.
 void PlatformSetTitle(const char* text) {
+    if (std::strncmp(sdlShell.title, text, sizeof sdlShell.title) == 0) return;
+    std::snprintf(sdlShell.title, sizeof sdlShell.title, "%s", text);
     SDL_SetWindowTitle(sdlShell.window, text);
 }
 

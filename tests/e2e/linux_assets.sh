@@ -13,6 +13,9 @@ rm "$e2e_work/data/robot.wrl"
 e2e_start_game "$program"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_keys "$dialog" Return
+# The box that says why comes first.
+box=$(e2e_error_box) || e2e_fail "no box without robot.wrl"
+e2e_keys "$box" Return
 rc=$(e2e_wait_exit) || e2e_fail "no end without robot.wrl"
 [ "$rc" = 1 ] || e2e_fail "exit code $rc without robot.wrl"
 rm -rf "$e2e_work/data" "$e2e_work/rc"

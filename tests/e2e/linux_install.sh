@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The installed game: its launcher starts it from any directory, with the
-# data, desktop entry and icon where a desktop looks for them.
+# The installed game: its launcher starts it from any directory, directly or
+# through links, with the data, desktop entry and icon where a desktop looks
+# for them; without its data folder it says why.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 build=$1
@@ -14,12 +15,37 @@ done
 grep -qx 'Exec=quibo' "$prefix/share/applications/quibo.desktop" || e2e_fail "desktop entry does not start quibo"
 
 e2e_start_display 1024x768
-(cd / && timeout 60 "$prefix/bin/quibo" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
+
+# play LAUNCHER: starts it from / and plays until Esc ends the game with exit code 0.
+play() {
+    rm -f "$e2e_work/rc"
+    (cd / && timeout 60 "$1" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
+    e2e_game_pid=$!
+    game=$(e2e_pass_dialog)
+    # The score title comes only once the textures and models were found.
+    e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "$1: the installed game does not play"
+    e2e_keys "$game" Escape
+    rc=$(e2e_wait_exit) || e2e_fail "$1: Esc did not end the game"
+    [ "$rc" = 0 ] || e2e_fail "$1: exit code $rc after Esc"
+}
+
+play "$prefix/bin/quibo"
+# A link in another folder, and a relative link to that link.
+mkdir -p "$e2e_work/links/bin"
+ln -s "$prefix/bin/quibo" "$e2e_work/links/bin/quibo"
+ln -s bin/quibo "$e2e_work/links/game"
+play "$e2e_work/links/bin/quibo"
+play "$e2e_work/links/game"
+
+# The data folder gone: the box and the line name it.
+mv "$prefix/share/quibo" "$prefix/share/quibo.away"
+rm -f "$e2e_work/rc"
+(cd / && timeout 60 "$e2e_work/links/game" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
 e2e_game_pid=$!
-game=$(e2e_pass_dialog)
-# The score title comes only once the textures and models were found.
-e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "the installed game does not play"
-e2e_keys "$game" Escape
-rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
-[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
+box=$(e2e_error_box) || e2e_fail "no box without the data folder"
+e2e_keys "$box" Return
+rc=$(e2e_wait_exit) || e2e_fail "no end without the data folder"
+[ "$rc" = 1 ] || e2e_fail "exit code $rc without the data folder"
+line="quibo: cannot enter the data folder $prefix/share/quibo: No such file or directory"
+[ "$(grep '^quibo: ' "$e2e_work/game.log")" = "$line" ] || e2e_fail "not \"$line\": $(cat "$e2e_work/game.log")"
 echo PASS

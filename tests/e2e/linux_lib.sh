@@ -21,10 +21,19 @@ e2e_fail() {
     exit 1
 }
 
-# e2e_start_display WIDTHxHEIGHT: a fresh Xvfb on a display number it picks itself.
+# e2e_start_display WIDTHxHEIGHT [XVFB-OPTION...]: a fresh Xvfb on a display number it picks itself.
 e2e_start_display() {
-    xvfb_start "$1" "$e2e_work" || e2e_fail "Xvfb did not start"
+    local size=$1
+    shift
+    xvfb_start "$size" "$e2e_work" "$@" || e2e_fail "Xvfb did not start"
     e2e_xvfb_pid=$xvfb_pid
+}
+
+# e2e_stop_display: ends the test's Xvfb, so that another can take its place.
+e2e_stop_display() {
+    kill "$e2e_xvfb_pid" 2>/dev/null
+    wait "$e2e_xvfb_pid" 2>/dev/null
+    e2e_xvfb_pid=
 }
 
 # e2e_copy_data SOURCE: the game's assets into the test's own working directory.
@@ -93,6 +102,18 @@ e2e_pass_dialog() {
     e2e_keys "$dialog" Return
     game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
     echo "$game"
+}
+
+# e2e_error_box_id: the id of the window captioned "Quibo error", the box
+# that says why the program cannot go on (its name is UTF-8, which xdotool's
+# search does not match).
+e2e_error_box_id() {
+    xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"Quibo error\":") { print $1; exit }' | grep .
+}
+
+# e2e_error_box: waits for that box and prints its id.
+e2e_error_box() {
+    wait_for 30 e2e_error_box_id >/dev/null && e2e_error_box_id
 }
 
 # e2e_results_box GAME-ID: presses Space in a full-screen game until its

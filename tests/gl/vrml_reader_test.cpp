@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -335,16 +338,37 @@ TEST_F(VRMLReaderTest, EmptyAndStrangeFilesEnd) {
     }
 }
 
-TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOne) {
+// What a program's exit handler finds after the failed open.
+void PrintOpenFailure() {
+    std::fprintf(stderr, "failed <%s> errno %d\n", vrmlOpenFailure.path, vrmlOpenFailure.error);
+}
+
+TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOneAndRecordsWhy) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The child runs its own set-up but never its tear-down: it removes its
-    // scratch directory itself before it ends.
-    EXPECT_EXIT(
-        {
-            ScratchLeave(dir);
-            VRMLLoad(&model, "no such model.wrl");
-        },
-        ::testing::ExitedWithCode(1), "");
+    const std::string longName = std::string(300, 'm') + ".wrl";
+    struct Case {
+        std::string path;
+        std::string recorded;  // the path as the record holds it
+        int error;
+    };
+    const Case cases[] = {
+        {"no such model.wrl", "no such model.wrl", ENOENT},
+        {"no such folder/robot.wrl", "no such folder/robot.wrl", ENOENT},
+        // A name too long for the system, cut to the record's size.
+        {longName, longName.substr(0, 255), ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        // The child runs its own set-up but never its tear-down: it removes its
+        // scratch directory itself before it ends.
+        EXPECT_EXIT(
+            {
+                ScratchLeave(dir);
+                std::atexit(PrintOpenFailure);
+                VRMLLoad(&model, c.path.c_str());
+            },
+            ::testing::ExitedWithCode(1), "failed <" + c.recorded + "> errno " + std::to_string(c.error) + "\n")
+            << c.path;
+    }
 }
 
 }  // namespace

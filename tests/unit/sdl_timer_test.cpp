@@ -1,4 +1,7 @@
 #include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "shell/sdl/sdl_shell.h"
@@ -8,7 +11,8 @@ namespace {
 class GameTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        // The timer starts SDL's timer subsystem itself.
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     }
     void TearDown() override {
         StopGameTimer();
@@ -73,6 +77,30 @@ TEST_F(GameTimerTest, SlowHandlerSkipsBeatsInsteadOfQueueingThem) {
     const int count = CountEvents(3.0, 0, nullptr);
     const double rate = count / Seconds(begin, SDL_GetPerformanceCounter());
     EXPECT_NEAR(rate, 100.0, 1.0) << count << " events";
+}
+
+TEST_F(GameTimerTest, StartsTheTimerSubsystemItself) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_TIMER), 0u);
+    ASSERT_EQ(StartGameTimer(6), 1) << SDL_GetError();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER), static_cast<Uint32>(SDL_INIT_TIMER));
+    EXPECT_GT(CountEvents(0.1, 0, nullptr), 0);
+}
+
+// SDL hands out event types for the whole process; once none is left the
+// timer cannot post and says so. In a child of its own, since the types
+// taken are never given back.
+TEST_F(GameTimerTest, WithNoEventTypeLeftItFailsAndSaysWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gameTimer.eventType = 0;
+            while (SDL_RegisterEvents(1) != static_cast<Uint32>(-1)) {
+            }
+            const int started = StartGameTimer(6);
+            std::fprintf(stderr, "started %d: %s\n", started, SDL_GetError());
+            std::exit(gameTimer.id == 0 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "started 0: no SDL event type is left for the timer\n");
 }
 
 TEST_F(GameTimerTest, StoppedTimerPostsNothing) {
