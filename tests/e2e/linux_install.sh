@@ -8,8 +8,8 @@ build=$1
 
 prefix="$e2e_work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$e2e_work/install.log" 2>&1 || e2e_fail "install failed"
-for f in bin/quibo share/applications/quibo.desktop share/icons/hicolor/32x32/apps/quibo.png \
-    share/quibo/floor.bmp share/quibo/robot.wrl; do
+for f in games/quibo share/applications/quibo.desktop share/icons/hicolor/32x32/apps/quibo.png \
+    share/quibo/floor.bmp share/quibo/robot.wrl share/man/man6/quibo.6.gz; do
     [ -e "$prefix/$f" ] || e2e_fail "install has no $f"
 done
 grep -qx 'Exec=quibo' "$prefix/share/applications/quibo.desktop" || e2e_fail "desktop entry does not start quibo"
@@ -29,10 +29,10 @@ play() {
     [ "$rc" = 0 ] || e2e_fail "$1: exit code $rc after Esc"
 }
 
-play "$prefix/bin/quibo"
+play "$prefix/games/quibo"
 # A link in another folder, and a relative link to that link.
 mkdir -p "$e2e_work/links/bin"
-ln -s "$prefix/bin/quibo" "$e2e_work/links/bin/quibo"
+ln -s "$prefix/games/quibo" "$e2e_work/links/bin/quibo"
 ln -s bin/quibo "$e2e_work/links/game"
 play "$e2e_work/links/bin/quibo"
 play "$e2e_work/links/game"
