@@ -43,12 +43,12 @@ void VRMLFree(VRMLModel* model);
 // it names are loaded through TexLoad.
 void VRMLLoad(VRMLModel* model, const char* path);
 
-// The model file VRMLLoad could not open, kept for a program that says why
-// the process ended (from an exit handler): its path, empty while no open has
-// failed, and the errno of the failed open.
+// The model file VRMLLoad could not read, kept for a program that says why
+// the process ended (from an exit handler): its path, empty while none has
+// failed, and why (the system's error text for a failed open).
 struct VRMLOpenFailure {
     char path[256];
-    int error;
+    char reason[128];
 };
 extern VRMLOpenFailure vrmlOpenFailure;
 void VRMLCount(VRMLModel* model, FILE* stream);

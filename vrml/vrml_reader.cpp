@@ -16,7 +16,7 @@ VRMLOpenFailure vrmlOpenFailure;
 void VRMLLoad(VRMLModel* model, const char* path) {
     FILE* stream = std::fopen(path, "rt");
     if (!stream) {
-        vrmlOpenFailure.error = errno;
+        std::snprintf(vrmlOpenFailure.reason, sizeof vrmlOpenFailure.reason, "%s", std::strerror(errno));
         std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
         std::exit(1);
     }

@@ -76,14 +76,12 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path);
 
 // Says why the program cannot go on: one line on stderr, "quibo: " and the
 // formatted text, and where a display is up the same text in a message box
-// (over the game window once there is one) until it is dismissed. Returns 1,
-// the exit code.
+// captioned "Quibo error" (over the game window once there is one) until it
+// is dismissed. Returns 1, the exit code.
 int ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // An exit handler: says which model file the reader could not open and why,
 // when that is what ends the process.
 void ReportModelOpenFailure();
-// The caption of the boxes above.
-extern const char* const failureCaption;
 
 // sdl_setup.cpp: the setup dialog, its template layout and settings.
 

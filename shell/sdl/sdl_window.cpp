@@ -115,26 +115,16 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path) {
     SDL_FreeSurface(icon);
 }
 
-const char* const failureCaption = "Quibo error";
-
-namespace {
-
-void ReportFailureText(const char* text) {
-    std::fprintf(stderr, "quibo: %s\n", text);
-    // SDL's box opens a display connection of its own, so it serves before
-    // SDL's video is up or after it failed; without a display it shows nothing.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, failureCaption, text, sdlShell.window);
-}
-
-}  // namespace
-
 int ReportStartFailure(const char* format, ...) {
     char text[1024];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    ReportFailureText(text);
+    std::fprintf(stderr, "quibo: %s\n", text);
+    // SDL's box opens a display connection of its own, so it serves before
+    // SDL's video is up or after it failed; without a display it shows nothing.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quibo error", text, sdlShell.window);
     return 1;
 }
 
@@ -143,7 +133,7 @@ void ReportModelOpenFailure() {
     char folder[1024];
     if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", "the working directory");
     ReportStartFailure("cannot open the model file %s in %s: %s", vrmlOpenFailure.path, folder,
-                       std::strerror(vrmlOpenFailure.error));
+                       vrmlOpenFailure.reason);
 }
 
 // The platform services.

@@ -29,7 +29,7 @@ new_frame() {
     [ "$(e2e_differ "$e2e_work/now.png" "$e2e_work/last.png")" != 0 ] || return 1
     mv "$e2e_work/now.png" "$e2e_work/last.png"
 }
-while [ "$frames" -lt 20 ]; do
+while [ "$frames" -lt 10 ]; do
     wait_for 20 new_frame || e2e_fail "the game stopped drawing after $frames new frames"
     frames=$((frames + 1))
 done

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -340,7 +341,7 @@ TEST_F(VRMLReaderTest, EmptyAndStrangeFilesEnd) {
 
 // What a program's exit handler finds after the failed open.
 void PrintOpenFailure() {
-    std::fprintf(stderr, "failed <%s> errno %d\n", vrmlOpenFailure.path, vrmlOpenFailure.error);
+    std::fprintf(stderr, "failed <%s>: %s\n", vrmlOpenFailure.path, vrmlOpenFailure.reason);
 }
 
 TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOneAndRecordsWhy) {
@@ -366,7 +367,7 @@ TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOneAndRecordsWhy) {
                 std::atexit(PrintOpenFailure);
                 VRMLLoad(&model, c.path.c_str());
             },
-            ::testing::ExitedWithCode(1), "failed <" + c.recorded + "> errno " + std::to_string(c.error) + "\n")
+            ::testing::ExitedWithCode(1), "failed <" + c.recorded + ">: " + std::strerror(c.error) + "\n")
             << c.path;
     }
 }
