@@ -102,7 +102,7 @@ void RunResultsBox(const char* text, const char* caption) {
             GameTimerHandled();
             TimerTick();
         } else if (event.type == SDL_KEYUP) {
-            if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
+            if (const int virtualKey = TranslateKey(event.key.keysym, 0).virtualKey) KeyUp(virtualKey);
         } else if (event.type == SDL_QUIT) {
             // A close request is not lost under the box: the game ends, and
             // the quit takes the box with it, as a modal box ends on the quit message.

@@ -18,16 +18,18 @@ struct SdlShell {
 
 extern SdlShell sdlShell;
 
-// sdl_keys.cpp: which keys reach the game.
+// sdl_keys.cpp: what a key gives the game.
 
-// The virtual-key number of a held key the game knows, 0 for any other. Keys
-// are taken by keycode, so Z and X follow the keyboard layout.
-int VirtualKeyOf(SDL_Keycode key);
-// The character a keypad plus or minus stands for, 0 for any other key.
-int KeypadCharacterOf(SDL_Keycode key);
-// 1 for a key pressed with Alt held and Ctrl not: a system key, which
-// neither sets a flag nor types a command (as on Windows).
-int IsSystemKey(Uint16 modifiers);
+// What the Windows program gets for one key event with the US layout: the
+// held key's virtual-key number (0 for a key not in the game's key map) and,
+// for a press, the character typed (0 for none). A press with Alt held and
+// Ctrl not is a system key, which gives neither.
+struct WindowsKey {
+    int virtualKey;
+    int character;
+};
+
+WindowsKey TranslateKey(const SDL_Keysym& key, int pressed);
 
 // sdl_timer.cpp: the game's clock, a periodic SDL timer that posts one event per period,
 // scheduled from a fixed start so the rate does not drift. While one event
