@@ -131,6 +131,18 @@ SetupControlsState ControlsFromSettings(const GameState& state);
 // On Start: the first checked size (the setting stays as it was if none is), and both switches.
 void SettingsFromControls(const SetupControlsState& controls, GameState* state);
 
+// The dialog's keyboard, as the Windows dialog manager walks its template:
+// Tab and Shift+Tab go round the tab stops in template order, where the five
+// sizes are one stop entered at the checked size; the arrows move through the
+// sizes and check the one they reach, wrapping at the ends, and do nothing on
+// another control. Controls are known by id.
+enum class SetupKey { Tab, BackTab, NextSize, PreviousSize };
+
+// The checked size's radio id (the first size's when none is): the first focus.
+int CheckedSizeId(const SetupControlsState& controls);
+// The control that has the focus after the key.
+int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& controls);
+
 // sdl_results.cpp: the results box.
 
 // The results notice: a small modal window with a text and an OK button,
@@ -141,9 +153,10 @@ struct ResultsBox {
     int dismissed;
 };
 
-// ownerWindow is the X window id of the game window, 0 for none. The record
-// must stay in place until CloseResultsBox: the box's buttons write into it.
-void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsigned long ownerWindow);
+// Centred on its owner, the game window (the screen for none), and kept
+// above it. The record must stay in place until CloseResultsBox: the box's
+// buttons write into it.
+void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, SDL_Window* owner);
 // Serves the box's pending events without waiting; returns 1 while it is still open.
 int ResultsBoxOpen(ResultsBox* box);
 void CloseResultsBox(ResultsBox* box);
