@@ -66,8 +66,10 @@ void GameTimerHandled();
 // chosen size. Created hidden, with an RGBA double-buffered GL surface asked
 // for 16 colour and 16 depth bits (the closest the server has). Null on failure.
 SDL_Window* CreateGameWindow(const char* title, int width, int height);
-// Shows it; a windowed one is then fitted so that its frame, if the window
-// manager draws one, keeps the chosen outer size and place.
+// Shows it. Under a window manager a windowed one first asks for a close box
+// only, and once shown waits (a moment at most) until the window manager
+// has framed it, then is fitted so that its frame keeps the chosen outer
+// size and place: the drawing area is what the frame leaves, fixed on return.
 void ShowGameWindow(SDL_Window* window);
 
 // Gives the window the picture of a PNG file as its icon; without a

@@ -94,7 +94,7 @@ int XWindowOf(SDL_Window* window, XWindow* x) {
 }
 
 // Reads up to count 32-bit items of a window property; returns how many it got.
-int ReadCardinals(const XWindow& x, Window window, const char* name, Atom type, long* values, int count) {
+int ReadProperty32(const XWindow& x, Window window, const char* name, Atom type, long* values, int count) {
     Atom actualType = None;
     int format = 0;
     unsigned long items = 0;
@@ -117,7 +117,7 @@ int ReadCardinals(const XWindow& x, Window window, const char* name, Atom type, 
 // A window manager that follows the desktop conventions names its check window on the root.
 int WindowManagerRunning(const XWindow& x) {
     long check = 0;
-    return ReadCardinals(x, DefaultRootWindow(x.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
+    return ReadProperty32(x, DefaultRootWindow(x.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
 }
 
 // The Windows game window has a caption with the system menu and a close box
@@ -152,7 +152,7 @@ int WaitForWindowManager(Ready ready) {
 
 // The frame as the window manager reports it: left, right, top, bottom.
 int FrameExtents(const XWindow& x, long frame[4]) {
-    return ReadCardinals(x, x.window, "_NET_FRAME_EXTENTS", XA_CARDINAL, frame, 4) == 4;
+    return ReadProperty32(x, x.window, "_NET_FRAME_EXTENTS", XA_CARDINAL, frame, 4) == 4;
 }
 
 int ClientIs(const XWindow& x, int width, int height) {
@@ -184,14 +184,14 @@ void ShowGameWindow(SDL_Window* window) {
         return true;
     };
     if (!WaitForWindowManager(frameKnown)) return;
+    if (frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0) return;
+    // A frame that would leave no drawing area is not one to fit.
+    if (frame[0] < 0 || frame[1] < 0 || frame[2] < 0 || frame[3] < 0) return;
+    if (frame[0] + frame[1] >= outerPlace.width || frame[2] + frame[3] >= outerPlace.height) return;
     const int left = static_cast<int>(frame[0]);
-    const int right = static_cast<int>(frame[1]);
     const int top = static_cast<int>(frame[2]);
-    const int bottom = static_cast<int>(frame[3]);
-    if (left == 0 && right == 0 && top == 0 && bottom == 0) return;
-
-    const int width = outerPlace.width - left - right;
-    const int height = outerPlace.height - top - bottom;
+    const int width = outerPlace.width - left - static_cast<int>(frame[1]);
+    const int height = outerPlace.height - top - static_cast<int>(frame[3]);
     SDL_SetWindowSize(window, width, height);
     SDL_SetWindowPosition(window, outerPlace.x + left, outerPlace.y + top);
     // Start-up sets the GL viewport from the drawing area next.
