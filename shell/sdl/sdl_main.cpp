@@ -16,44 +16,24 @@ namespace {
 
 constexpr Uint32 kTimerPeriodMs = 6;
 
-// The keypad's plus and minus normally arrive as text too; only when their
-// text is missing does the key itself give the command, so it never runs twice.
-int TextFollows(int character) {
-    SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return 0;
-    return next.text.text[0] == character;
-}
-
 void HandleTimer() {
     GameTimerHandled();
     TimerTick();
 }
 
-// Set by a system key press; the text that press types is no command.
-int systemKeyPressed = 0;
-
-void HandleKeyDown(const SDL_KeyboardEvent& key) {
-    systemKeyPressed = IsSystemKey(key.keysym.mod);
-    if (systemKeyPressed) return;
-    // Esc is a character command, as the Windows message loop turns it into one.
-    if (key.keysym.sym == SDLK_ESCAPE) {
-        CharTyped(27);
-        return;
+// Keys give characters by themselves, as the Windows translation makes them,
+// so SDL's text input is not used: it types nothing with Ctrl held.
+void HandleKey(const SDL_KeyboardEvent& event) {
+    const int pressed = event.type == SDL_KEYDOWN;
+    const WindowsKey key = TranslateKey(event.keysym, pressed);
+    if (key.virtualKey) {
+        if (pressed) {
+            KeyDown(key.virtualKey);
+        } else {
+            KeyUp(key.virtualKey);
+        }
     }
-    if (const int virtualKey = VirtualKeyOf(key.keysym.sym)) {
-        KeyDown(virtualKey);
-        return;
-    }
-    const int character = KeypadCharacterOf(key.keysym.sym);
-    if (character && !TextFollows(character)) CharTyped(character);
-}
-
-void HandleText(const SDL_TextInputEvent& text) {
-    if (systemKeyPressed) return;
-    for (const char* c = text.text; *c; ++c) {
-        const unsigned char code = static_cast<unsigned char>(*c);
-        if (code < 128) CharTyped(code);
-    }
+    if (key.character) CharTyped(key.character);
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -63,14 +43,8 @@ void HandleEvent(const SDL_Event& event) {
     }
     switch (event.type) {
         case SDL_KEYDOWN:
-            HandleKeyDown(event.key);
-            break;
         case SDL_KEYUP:
-            // Releases count with Alt held too, so no key stays held.
-            if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
-            break;
-        case SDL_TEXTINPUT:
-            HandleText(event.text);
+            HandleKey(event.key);
             break;
         // The close box comes as SDL_QUIT (after a window event that would
         // otherwise close the game a second time), as does a termination signal.

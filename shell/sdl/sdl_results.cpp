@@ -17,6 +17,10 @@ constexpr int kMargin = 18;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMinTextWidth = 120;
+// The window manager writes the caption in its own, often bold, font beside
+// the title bar's icon and buttons: the box leaves room for both.
+constexpr int kCaptionFontSize = 13;
+constexpr int kTitleBarButtonsWidth = 4 * 24;
 
 // OK, Enter, Esc and the close box all dismiss the box.
 void Dismiss(Fl_Widget*, void* data) {
@@ -26,18 +30,16 @@ void Dismiss(Fl_Widget*, void* data) {
 // How long the box's loop waits for a game event before serving the box.
 constexpr Uint32 kResultsPollMs = 10;
 
-unsigned long GameXWindow() {
+unsigned long XWindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!sdlShell.window || !SDL_GetWindowWMInfo(sdlShell.window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return 0;
-    }
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
     return info.info.x11.window;
 }
 
 }  // namespace
 
-void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsigned long ownerWindow) {
+void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, SDL_Window* owner) {
     box->window = nullptr;
     box->dismissed = 0;
     if (!OpenFltkDisplay()) {
@@ -50,10 +52,23 @@ void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsi
     int textH = 0;
     fl_measure(text, textW, textH, 0);
     if (textW < kMinTextWidth) textW = kMinTextWidth;
-    const int width = textW + 2 * kMargin;
+    fl_font(FL_HELVETICA_BOLD, kCaptionFontSize);
+    const int captionWidth = static_cast<int>(fl_width(caption)) + kTitleBarButtonsWidth;
+    int width = textW + 2 * kMargin;
+    if (width < captionWidth) width = captionWidth;
     const int height = kMargin + textH + kMargin + kButtonHeight + kMargin / 2;
 
-    Fl_Window* window = new Fl_Window(Fl::w() / 2 - width / 2, Fl::h() / 2 - height / 2, width, height, caption);
+    // Centred on the game window, as a message box is on its owner.
+    int ownerX = 0;
+    int ownerY = 0;
+    int ownerW = Fl::w();
+    int ownerH = Fl::h();
+    if (owner) {
+        SDL_GetWindowPosition(owner, &ownerX, &ownerY);
+        SDL_GetWindowSize(owner, &ownerW, &ownerH);
+    }
+    Fl_Window* window = new Fl_Window(ownerX + ownerW / 2 - width / 2, ownerY + ownerH / 2 - height / 2, width,
+                                      height, caption);
     Fl_Box* message = new Fl_Box(kMargin, kMargin, textW, textH, text);
     message->labelsize(kFontSize);
     message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -67,7 +82,7 @@ void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsi
     window->callback(Dismiss, box);
 
     window->show();
-    if (ownerWindow) XSetTransientForHint(fl_display, fl_xid(window), ownerWindow);
+    if (const unsigned long ownerWindow = XWindowOf(owner)) XSetTransientForHint(fl_display, fl_xid(window), ownerWindow);
     window->wait_for_expose();
     XRaiseWindow(fl_display, fl_xid(window));
     // Keys go to the box, as to any window that has just opened on top.
@@ -92,7 +107,7 @@ void CloseResultsBox(ResultsBox* box) {
 
 void RunResultsBox(const char* text, const char* caption) {
     ResultsBox box;
-    OpenResultsBox(&box, text, caption, GameXWindow());
+    OpenResultsBox(&box, text, caption, sdlShell.window);
     while (ResultsBoxOpen(&box)) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, kResultsPollMs)) continue;
@@ -102,7 +117,7 @@ void RunResultsBox(const char* text, const char* caption) {
             GameTimerHandled();
             TimerTick();
         } else if (event.type == SDL_KEYUP) {
-            if (const int virtualKey = VirtualKeyOf(event.key.keysym.sym)) KeyUp(virtualKey);
+            if (const int virtualKey = TranslateKey(event.key.keysym, 0).virtualKey) KeyUp(virtualKey);
         } else if (event.type == SDL_QUIT) {
             // A close request is not lost under the box: the game ends, and
             // the quit takes the box with it, as a modal box ends on the quit message.

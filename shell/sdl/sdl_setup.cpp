@@ -68,6 +68,65 @@ void SettingsFromControls(const SetupControlsState& controls, GameState* state) 
     state->fullScreen = controls.fullScreenChecked != 0;
 }
 
+int CheckedSizeId(const SetupControlsState& controls) {
+    for (int i = 0; i < 5; ++i) {
+        if (controls.sizeChecked[i]) return kSizeRadioFirstId + i;
+    }
+    return kSizeRadioFirstId;
+}
+
+namespace {
+
+int IsSizeId(int id) {
+    return id >= kSizeRadioFirstId && id < kSizeRadioFirstId + 5;
+}
+
+int IsTabStop(const SetupControl& control) {
+    return control.kind == SetupControlKind::CheckBox || control.kind == SetupControlKind::PushButton ||
+           (control.kind == SetupControlKind::SizeRadio && control.id == kSizeRadioFirstId);
+}
+
+// The position of the control's tab stop in template order (a size counts as the sizes' stop), -1 for none.
+int TabStopIndex(int id) {
+    if (IsSizeId(id)) id = kSizeRadioFirstId;
+    int index = 0;
+    for (const SetupControl& control : setupControls) {
+        if (!IsTabStop(control)) continue;
+        if (control.id == id) return index;
+        ++index;
+    }
+    return -1;
+}
+
+int TabStopId(int index) {
+    for (const SetupControl& control : setupControls) {
+        if (IsTabStop(control) && index-- == 0) return control.id;
+    }
+    return kSizeRadioFirstId;
+}
+
+int TabStopCount() {
+    int count = 0;
+    for (const SetupControl& control : setupControls) count += IsTabStop(control);
+    return count;
+}
+
+}  // namespace
+
+int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& controls) {
+    if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
+        if (!IsSizeId(focusedId)) return focusedId;
+        const int step = key == SetupKey::NextSize ? 1 : 4;
+        return kSizeRadioFirstId + (focusedId - kSizeRadioFirstId + step) % 5;
+    }
+    const int count = TabStopCount();
+    const int at = TabStopIndex(focusedId);
+    int next = 0;
+    if (at >= 0) next = (at + (key == SetupKey::Tab ? 1 : count - 1)) % count;
+    const int id = TabStopId(next);
+    return IsSizeId(id) ? CheckedSizeId(controls) : id;
+}
+
 namespace {
 
 // Pixel height of the dialog's 8-point font.
@@ -111,7 +170,71 @@ struct SetupWidgets {
     Fl_Button* sizeButtons[5];
     Fl_Button* bilinearBox;
     Fl_Button* fullScreenBox;
+    Fl_Button* startButton;
     int started;
+};
+
+SetupControlsState ReadControls(const SetupWidgets& widgets);
+
+Fl_Widget* WidgetOf(int id, const SetupWidgets& widgets) {
+    if (id >= kSizeRadioFirstId && id < kSizeRadioFirstId + 5) return widgets.sizeButtons[id - kSizeRadioFirstId];
+    if (id == kBilinearBoxId) return widgets.bilinearBox;
+    if (id == kFullScreenBoxId) return widgets.fullScreenBox;
+    if (id == kStartButtonId) return widgets.startButton;
+    return nullptr;
+}
+
+int IdOf(const Fl_Widget* widget, const SetupWidgets& widgets) {
+    for (const SetupControl& control : setupControls) {
+        if (widget && WidgetOf(control.id, widgets) == widget) return control.id;
+    }
+    return 0;
+}
+
+// Tab, Shift+Tab and the arrows go the template's way rather than the toolkit's.
+class SetupDialog : public Fl_Double_Window {
+public:
+    SetupDialog(int x, int y, int w, int h, const char* caption, SetupWidgets* widgets)
+        : Fl_Double_Window(x, y, w, h, caption), widgets_(widgets) {}
+
+    int handle(int event) override {
+        if (event == FL_KEYBOARD) {
+            SetupKey key;
+            if (KeyOf(&key)) {
+                Move(key);
+                return 1;
+            }
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+private:
+    static int KeyOf(SetupKey* key) {
+        const int state = Fl::event_state() & (FL_CTRL | FL_ALT | FL_META);
+        if (state) return 0;
+        switch (Fl::event_key()) {
+            case FL_Tab: *key = (Fl::event_state() & FL_SHIFT) ? SetupKey::BackTab : SetupKey::Tab; return 1;
+            case FL_Down:
+            case FL_Right: *key = SetupKey::NextSize; return 1;
+            case FL_Up:
+            case FL_Left: *key = SetupKey::PreviousSize; return 1;
+            default: return 0;
+        }
+    }
+
+    void Move(SetupKey key) {
+        const int focused = IdOf(Fl::focus(), *widgets_);
+        const int next = SetupFocusAfterKey(focused, key, ReadControls(*widgets_));
+        Fl_Widget* widget = WidgetOf(next, *widgets_);
+        if (!widget) return;
+        // An arrow checks the size it reaches, as a click would.
+        if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
+            if (next != focused) static_cast<Fl_Button*>(widget)->setonly();
+        }
+        widget->take_focus();
+    }
+
+    SetupWidgets* widgets_;
 };
 
 void Start(Fl_Widget*, void* data) {
@@ -130,8 +253,6 @@ Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
         case SetupControlKind::SizeRadio: {
             Fl_Round_Button* button = new Fl_Round_Button(x, y, w, h, control.text);
             button->type(FL_RADIO_BUTTON);
-            // The sizes carry no tab stop of their own, as in the dialog template.
-            button->clear_visible_focus();
             widgets->sizeButtons[control.id - kSizeRadioFirstId] = button;
             return button;
         }
@@ -146,6 +267,7 @@ Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
         case SetupControlKind::PushButton: {
             StartButton* button = new StartButton(x, y, w, h, control.text);
             button->callback(Start, widgets);
+            widgets->startButton = button;
             return button;
         }
         case SetupControlKind::Label: {
@@ -177,9 +299,9 @@ void RunSetupDialog() {
     if (!OpenFltkDisplay()) return;
 
     SetupWidgets widgets{};
-    Fl_Double_Window* dialog = new Fl_Double_Window(
-        DluToPixelsX(kSetupDialogX), DluToPixelsY(kSetupDialogY),
-        DluToPixelsX(kSetupDialogWidth), DluToPixelsY(kSetupDialogHeight), setupCaption);
+    SetupDialog* dialog = new SetupDialog(DluToPixelsX(kSetupDialogX), DluToPixelsY(kSetupDialogY),
+                                          DluToPixelsX(kSetupDialogWidth), DluToPixelsY(kSetupDialogHeight),
+                                          setupCaption, &widgets);
     for (const SetupControl& control : setupControls) {
         Fl_Widget* widget = MakeControl(control, &widgets);
         widget->labelsize(kFontSize);
@@ -187,9 +309,12 @@ void RunSetupDialog() {
     dialog->end();
     dialog->callback(IgnoreClose);
     dialog->set_modal();
-    ShowControls(ControlsFromSettings(game), &widgets);
+    const SetupControlsState controls = ControlsFromSettings(game);
+    ShowControls(controls, &widgets);
 
     dialog->show();
+    // The focus starts on the checked size, as the dialog manager puts it there.
+    WidgetOf(CheckedSizeId(controls), widgets)->take_focus();
     while (!widgets.started && dialog->shown()) Fl::wait();
 
     SettingsFromControls(ReadControls(widgets), &game);

@@ -19,16 +19,18 @@ struct SdlShell {
 
 extern SdlShell sdlShell;
 
-// sdl_keys.cpp: which keys reach the game.
+// sdl_keys.cpp: what a key gives the game.
 
-// The virtual-key number of a held key the game knows, 0 for any other. Keys
-// are taken by keycode, so Z and X follow the keyboard layout.
-int VirtualKeyOf(SDL_Keycode key);
-// The character a keypad plus or minus stands for, 0 for any other key.
-int KeypadCharacterOf(SDL_Keycode key);
-// 1 for a key pressed with Alt held and Ctrl not: a system key, which
-// neither sets a flag nor types a command (as on Windows).
-int IsSystemKey(Uint16 modifiers);
+// What the Windows program gets for one key event with the US layout: the
+// held key's virtual-key number (0 for a key not in the game's key map) and,
+// for a press, the character typed (0 for none). A press with Alt held and
+// Ctrl not is a system key, which gives neither.
+struct WindowsKey {
+    int virtualKey;
+    int character;
+};
+
+WindowsKey TranslateKey(const SDL_Keysym& key, int pressed);
 
 // sdl_timer.cpp: the game's clock, a periodic SDL timer that posts one event per period,
 // scheduled from a fixed start so the rate does not drift. While one event
@@ -66,8 +68,10 @@ void GameTimerHandled();
 // chosen size. Created hidden, with an RGBA double-buffered GL surface asked
 // for 16 colour and 16 depth bits (the closest the server has). Null on failure.
 SDL_Window* CreateGameWindow(const char* title, int width, int height);
-// Shows it; a windowed one is then fitted so that its frame, if the window
-// manager draws one, keeps the chosen outer size and place.
+// Shows it. Under a window manager a windowed one first asks for a close box
+// only, and once shown waits (a moment at most) until the window manager
+// has framed it, then is fitted so that its frame keeps the chosen outer
+// size and place: the drawing area is what the frame leaves, fixed on return.
 void ShowGameWindow(SDL_Window* window);
 
 // Gives the window the picture of a PNG file as its icon; without a
@@ -140,6 +144,18 @@ SetupControlsState ControlsFromSettings(const GameState& state);
 // On Start: the first checked size (the setting stays as it was if none is), and both switches.
 void SettingsFromControls(const SetupControlsState& controls, GameState* state);
 
+// The dialog's keyboard, as the Windows dialog manager walks its template:
+// Tab and Shift+Tab go round the tab stops in template order, where the five
+// sizes are one stop entered at the checked size; the arrows move through the
+// sizes and check the one they reach, wrapping at the ends, and do nothing on
+// another control. Controls are known by id.
+enum class SetupKey { Tab, BackTab, NextSize, PreviousSize };
+
+// The checked size's radio id (the first size's when none is): the first focus.
+int CheckedSizeId(const SetupControlsState& controls);
+// The control that has the focus after the key.
+int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& controls);
+
 // sdl_results.cpp: the results box.
 
 // The results notice: a small modal window with a text and an OK button,
@@ -150,9 +166,10 @@ struct ResultsBox {
     int dismissed;
 };
 
-// ownerWindow is the X window id of the game window, 0 for none. The record
-// must stay in place until CloseResultsBox: the box's buttons write into it.
-void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, unsigned long ownerWindow);
+// Centred on its owner, the game window (the screen for none), and kept
+// above it. The record must stay in place until CloseResultsBox: the box's
+// buttons write into it.
+void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, SDL_Window* owner);
 // Serves the box's pending events without waiting; returns 1 while it is still open.
 int ResultsBoxOpen(ResultsBox* box);
 void CloseResultsBox(ResultsBox* box);

@@ -1,6 +1,9 @@
 // The game window, its icon, and the services the game events and the
 // renderer ask of the Linux shell.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -73,18 +76,131 @@ SDL_Window* CreateGameWindow(const char* title, int width, int height) {
     return SDL_CreateWindow(title, outerPlace.x, outerPlace.y, width, height, flags);
 }
 
+namespace {
+
+// How long start-up waits for the window manager to frame the window and to
+// take the fitted size: a window manager answers at once, so only one that
+// never does costs this, once.
+constexpr Uint32 kWindowManagerWaitMs = 2000;
+constexpr Uint32 kWindowManagerPollMs = 5;
+
+struct XWindow {
+    Display* display;
+    Window window;
+};
+
+int XWindowOf(SDL_Window* window, XWindow* x) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    x->display = info.info.x11.display;
+    x->window = info.info.x11.window;
+    return 1;
+}
+
+// Reads up to count 32-bit items of a window property; returns how many it got.
+int ReadProperty32(const XWindow& x, Window window, const char* name, Atom type, long* values, int count) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(x.display, name, False);
+    if (XGetWindowProperty(x.display, window, property, 0, count, False, type, &actualType, &format, &items,
+                           &after, &data) != Success) {
+        return 0;
+    }
+    int got = 0;
+    if (data && format == 32) {
+        const long* items32 = reinterpret_cast<const long*>(data);
+        for (; got < count && got < static_cast<int>(items); ++got) values[got] = items32[got];
+    }
+    if (data) XFree(data);
+    return got;
+}
+
+// A window manager that follows the desktop conventions names its check window on the root.
+int WindowManagerRunning(const XWindow& x) {
+    long check = 0;
+    return ReadProperty32(x, DefaultRootWindow(x.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
+}
+
+// The Windows game window has a caption with the system menu and a close box
+// only: no minimise, maximise, sizing or full-screen action. The window
+// manager is asked for the same through the Motif hints, which it reads when
+// the window is mapped.
+void AskForCloseBoxOnly(const XWindow& x) {
+    constexpr long kFunctionsAndDecorations = 1 | 2;
+    constexpr long kMove = 4;
+    constexpr long kClose = 32;
+    constexpr long kBorder = 2;
+    constexpr long kTitle = 8;
+    constexpr long kMenu = 16;
+    const long hints[5] = {kFunctionsAndDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+    const Atom property = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x.display, x.window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(x.display);
+}
+
+// Polls until ready() holds or the wait's limit has passed; returns ready().
+template <typename Ready>
+int WaitForWindowManager(Ready ready) {
+    const Uint32 start = SDL_GetTicks();
+    while (!ready()) {
+        if (SDL_GetTicks() - start >= kWindowManagerWaitMs) return 0;
+        SDL_Delay(kWindowManagerPollMs);
+        SDL_PumpEvents();
+    }
+    return 1;
+}
+
+// The frame as the window manager reports it: left, right, top, bottom.
+int FrameExtents(const XWindow& x, long frame[4]) {
+    return ReadProperty32(x, x.window, "_NET_FRAME_EXTENTS", XA_CARDINAL, frame, 4) == 4;
+}
+
+int ClientIs(const XWindow& x, int width, int height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x.display, x.window, &attributes)) return 0;
+    return attributes.width == width && attributes.height == height;
+}
+
+}  // namespace
+
 void ShowGameWindow(SDL_Window* window) {
+    XWindow x{};
+    const int framed = !game.fullScreen && XWindowOf(window, &x) && WindowManagerRunning(x);
+    if (framed) AskForCloseBoxOnly(x);
     SDL_ShowWindow(window);
-    if (game.fullScreen) return;
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    // Without a window manager there is no frame and SDL reports none.
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
-    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
-    SDL_SetWindowSize(window, outerPlace.width - left - right, outerPlace.height - top - bottom);
+    if (!framed) return;
+
+    // The frame is known only once the window manager has framed the shown
+    // window; the drawing area is what it leaves of the chosen outer size.
+    long frame[4] = {0, 0, 0, 0};
+    int sdlFrame[4] = {0, 0, 0, 0};
+    auto frameKnown = [&] {
+        if (!FrameExtents(x, frame)) return false;
+        // SDL places the window by its frame too, so it must know the same one.
+        SDL_GetWindowBordersSize(window, &sdlFrame[2], &sdlFrame[0], &sdlFrame[3], &sdlFrame[1]);
+        for (int i = 0; i < 4; ++i) {
+            if (sdlFrame[i] != frame[i]) return false;
+        }
+        return true;
+    };
+    if (!WaitForWindowManager(frameKnown)) return;
+    if (frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0) return;
+    // A frame that would leave no drawing area is not one to fit.
+    if (frame[0] < 0 || frame[1] < 0 || frame[2] < 0 || frame[3] < 0) return;
+    if (frame[0] + frame[1] >= outerPlace.width || frame[2] + frame[3] >= outerPlace.height) return;
+    const int left = static_cast<int>(frame[0]);
+    const int top = static_cast<int>(frame[2]);
+    const int width = outerPlace.width - left - static_cast<int>(frame[1]);
+    const int height = outerPlace.height - top - static_cast<int>(frame[3]);
+    SDL_SetWindowSize(window, width, height);
     SDL_SetWindowPosition(window, outerPlace.x + left, outerPlace.y + top);
+    // Start-up sets the GL viewport from the drawing area next.
+    WaitForWindowManager([&] { return ClientIs(x, width, height); });
 }
 
 namespace {

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # The close box ends the program with exit code 0 and takes the window away,
-# under the results box too.
+# under the results box too. With "openbox" as the fourth argument, the close
+# box of that window manager's frame is clicked.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 program=$1
 data=$2
 close_window=$3
+wm=${4:-}
 
 e2e_start_display 1024x768
+[ "$wm" = openbox ] && e2e_start_wm
 e2e_copy_data "$data"
 e2e_start_game "$program"
 game=$(e2e_pass_dialog)
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
-"$close_window" "$game" || e2e_fail "close request not sent"
+if [ "$wm" = openbox ]; then
+    # The close box is the last button of the title bar, 10 pixels in from
+    # the frame's right edge and 9 down from its top.
+    read -r at size <<<"$(e2e_outer_geometry "$game")"
+    xdotool mousemove $((${at%,*} + ${size%x*} - 10)) $((${at#*,} + 9)) click 1
+else
+    "$close_window" "$game" || e2e_fail "close request not sent"
+fi
 rc=$(e2e_wait_exit) || e2e_fail "the close box did not end the game"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc after the close box"
 e2e_wait_gone '^Quibo' || e2e_fail "a window is left after the end"

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Full screen on a display of the chosen size: the game covers the screen, and
 # after a capture Space shows the results box above it while the game goes on;
-# Enter dismisses it and the new game starts from 0 and 0.
+# Enter dismisses it and the new game starts from 0 and 0. With "openbox" as
+# the fourth argument, under that window manager.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 program=$1
 data=$2
+wm=${4:-}
 
 e2e_start_display 640x480
+[ "$wm" = openbox ] && e2e_start_wm
 e2e_copy_data "$data"
 e2e_start_game "$program"
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Held keys and typed commands reach the game: the right arrow turns the
-# view, "-" darkens and "+" brightens the lit robots.
+# Held keys and typed commands reach the game as the Windows program gets
+# them with the US layout: the right arrow and, with NumLock off, the
+# keypad's 4 turn the view; "-" darkens and "+" brightens the lit robots,
+# while Ctrl with "+", "=" or keypad "+", and Ctrl+Alt with "=", type no
+# command; Ctrl+Space starts a new game after a capture and Ctrl+"[" is Esc.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 program=$1
@@ -40,6 +43,12 @@ wait_for 5 has_turned
 ok=$?
 xdotool keyup Right
 [ "$ok" = 0 ] || e2e_fail "the right arrow did not turn the view ($still pixels changed standing, $turned turning)"
+wait_for 20 settled || e2e_fail "the view never stood still again ($still pixels changed)"
+xdotool keydown KP_Left
+wait_for 5 has_turned
+ok=$?
+xdotool keyup KP_Left
+[ "$ok" = 0 ] || e2e_fail "the keypad's 4 did not turn the view ($still pixels changed standing, $turned turning)"
 
 # Only the robots and the prize are lit. Walking back (after a turn has set the
 # step) keeps the hunting robot in front; with the light down it is nearly
@@ -48,6 +57,11 @@ near_black() { convert "$1" -colorspace gray -threshold 8% -negate -format '%[fx
 xdotool keydown Left
 sleep 0.05
 xdotool keyup Left
+# Six brighter commands would bring the light to full, and five darker ones
+# would leave it at half: the robot is dark only if none of these typed one.
+for key in ctrl+plus ctrl+equal ctrl+KP_Add ctrl+alt+equal; do
+    xdotool key --delay 10 $key $key $key $key $key $key
+done
 xdotool key --delay 10 minus minus minus minus minus
 xdotool keydown Down
 dark=
@@ -56,7 +70,7 @@ darkened() {
     dark=$(near_black "$e2e_work/dark.png")
     awk -v d="$dark" 'BEGIN { exit !(d > 300) }'
 }
-wait_for 5 darkened || { xdotool keyup Down; e2e_fail "no dark robot came into view ($dark near-black pixels)"; }
+wait_for 5 darkened || { xdotool keyup Down; e2e_fail "no dark robot came into view ($dark near-black pixels): did Ctrl type a command?"; }
 xdotool key --delay 5 plus plus plus plus plus plus plus plus plus plus plus
 bright=
 brightened() {
@@ -69,7 +83,17 @@ ok=$?
 xdotool keyup Down
 [ "$ok" = 0 ] || e2e_fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
 
-e2e_keys "$game" Escape
-rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
-[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
+# Ctrl+Space is Space: pressed until the caught player's new game puts the
+# score back to 0.
+title_is() { [ "$(xdotool getwindowname "$game" 2>/dev/null)" = "$1" ]; }
+new_game=
+for _ in $(seq 40); do
+    e2e_keys "$game" ctrl+space || break
+    wait_for 1 title_is "Quibo! You 0 : Robots 0 !" && { new_game=1; break; }
+done
+[ -n "$new_game" ] || e2e_fail "Ctrl+Space after a capture did not start a new game"
+
+e2e_keys "$game" ctrl+bracketleft
+rc=$(e2e_wait_exit) || e2e_fail "Ctrl+[ did not end the game"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after Ctrl+["
 echo PASS

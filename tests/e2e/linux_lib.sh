@@ -7,9 +7,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 e2e_work=$(mktemp -d)
 e2e_xvfb_pid=
 e2e_game_pid=
+e2e_wm_pid=
 
 e2e_cleanup() {
     [ -n "$e2e_game_pid" ] && kill "$e2e_game_pid" 2>/dev/null
+    [ -n "$e2e_wm_pid" ] && kill "$e2e_wm_pid" 2>/dev/null
     [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$e2e_work"
@@ -34,6 +36,38 @@ e2e_stop_display() {
     kill "$e2e_xvfb_pid" 2>/dev/null
     wait "$e2e_xvfb_pid" 2>/dev/null
     e2e_xvfb_pid=
+}
+
+# e2e_start_wm: openbox on the display, with its packaged settings (its
+# files go to the test's own directory), once it has taken the screen.
+e2e_start_wm() {
+    mkdir -p "$e2e_work/wm" || e2e_fail "no directory for the window manager"
+    XDG_CONFIG_HOME="$e2e_work/wm" XDG_CACHE_HOME="$e2e_work/wm" XDG_DATA_HOME="$e2e_work/wm" \
+        timeout 600 openbox --sm-disable >"$e2e_work/wm.log" 2>&1 &
+    e2e_wm_pid=$!
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 20 wm_running || e2e_fail "openbox did not start"
+}
+
+# e2e_outer_geometry ID: "X,Y WIDTHxHEIGHT" of the window with the frame the
+# window manager draws around it (none without one).
+e2e_outer_geometry() {
+    local at size x y w h left=0 right=0 top=0 bottom=0 frame
+    read -r at size <<<"$(window_geometry "$1")"
+    x=${at%,*} y=${at#*,} w=${size%x*} h=${size#*x}
+    frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+    [ -n "$frame" ] && IFS=', ' read -r left right top bottom <<<"$frame"
+    echo "$((x - left)),$((y - top)) $((w + left + right))x$((h + top + bottom))"
+}
+
+# e2e_wait_outer_geometry ID "X,Y WIDTHxHEIGHT": waits until the framed window
+# stands there at that size; on failure says where it is.
+e2e_wait_outer_geometry() {
+    local at
+    outer_is() { at=$(e2e_outer_geometry "$1"); [ "$at" = "$2" ]; }
+    wait_for 10 outer_is "$1" "$2" && return 0
+    echo "window $1 with its frame at $at, not $2" >&2
+    return 1
 }
 
 # e2e_copy_data SOURCE: the game's assets into the test's own working directory.
@@ -114,6 +148,49 @@ e2e_error_box_id() {
 # e2e_error_box: waits for that box and prints its id.
 e2e_error_box() {
     wait_for 30 e2e_error_box_id >/dev/null && e2e_error_box_id
+}
+
+# e2e_dialog_marks SHOT: how dark the marks of the five sizes and the two
+# boxes are in a picture of the setup dialog, one figure each (0 to 1); a
+# checked radio or box has a dark mark in it.
+e2e_dialog_marks() {
+    local y
+    local place
+    for place in 35+78 35+99 35+122 35+146 35+168 172+114 172+140; do
+        echo "$(e2e_mean "$1" "6x6+$place")"
+    done
+}
+
+# e2e_dialog_shows DIALOG-ID CHECKED: succeeds once the dialog's painted
+# picture has exactly the controls of CHECKED checked: seven digits, the five
+# sizes then bilinear and full screen, 1 for checked.
+e2e_dialog_shows() {
+    local shot="$e2e_work/dialog_marks.png" marks
+    settled_shot "$1" "$shot" || return 1
+    marks=$(e2e_dialog_marks "$shot" | tr '\n' ' ')
+    # Sizes apart from each other, boxes apart from each other: a checked one
+    # is clearly darker than every unchecked one of its kind.
+    awk -v m="$marks" -v want="$2" 'BEGIN {
+        n = split(m, v, " ")
+        if (n != 7) exit 1
+        for (i = 1; i <= 7; i++) {
+            for (j = 1; j <= 7; j++) {
+                if ((i <= 5) != (j <= 5)) continue
+                ci = substr(want, i, 1); cj = substr(want, j, 1)
+                if (ci == 1 && cj == 0 && !(v[i] < v[j] - 0.05)) exit 1
+            }
+        }
+        exit 0
+    }' && { e2e_dialog_last=; return 0; }
+    e2e_dialog_last=$marks
+    return 1
+}
+
+# e2e_wait_dialog_shows DIALOG-ID CHECKED: e2e_dialog_shows until it holds, or a limit.
+e2e_wait_dialog_shows() {
+    wait_for 20 e2e_dialog_shows "$1" "$2" && return 0
+    echo "dialog marks (five sizes, bilinear, full screen): $e2e_dialog_last, not $2" >&2
+    return 1
 }
 
 # e2e_results_box GAME-ID: presses Space in a full-screen game until its

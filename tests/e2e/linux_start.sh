@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The setup dialog with its controls and defaults, then play with the score in
-# the title, and Esc ending the program with exit code 0.
+# the title, and Esc ending the program with exit code 0. With "openbox" as
+# the fourth argument, all of it under that window manager: the window's
+# outer size is the chosen size, and it asks for a close box only.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 program=$1
 data=$2
 close_window=$3
+wm=${4:-}
 
 e2e_start_display 1024x768
+[ "$wm" = openbox ] && e2e_start_wm
 e2e_copy_data "$data"
 e2e_start_game "$program"
 
@@ -63,17 +67,36 @@ game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Ent
 xdotool search --name '^Quibo setup$' >/dev/null && e2e_fail "dialog still on screen with the game window"
 
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
+# Windowed 640 x 480 centred on a 1024 x 768 desktop, frame and all: the
+# drawing area is what the frame leaves. It is fitted before the first tick,
+# so it stands so once the first score is in the title.
+outer=$(e2e_outer_geometry "$game")
+[ "$outer" = "192,144 640x480" ] || e2e_fail "game window with its frame at $outer, not 192,144 640x480, at the first tick"
+if [ "$wm" = openbox ]; then
+    # openbox's frame: 1 pixel at the sides and bottom, a 20-pixel title bar.
+    client=$(window_geometry "$game")
+    [ "$client" = "193,164 638x459" ] || e2e_fail "drawing area at $client, not 193,164 638x459"
+    # Moving and the close box only, a border, a title and the window menu.
+    hints=$(xprop -id "$game" _MOTIF_WM_HINTS)
+    [ "${hints#*= }" = "0x3, 0x24, 0x1a, 0x0, 0x0" ] || e2e_fail "window-manager hints: $hints"
+    actions=$(xprop -id "$game" _NET_WM_ALLOWED_ACTIONS)
+    for action in CLOSE MOVE; do
+        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "no $action: $actions"
+    done
+    for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" && e2e_fail "$action offered: $actions"
+    done
+fi
 # Standing still, the player lets robot 0 take the prize within a second.
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "robots' score did not reach the title"
 
-# Windowed 640 x 480 centred on a 1024 x 768 desktop, with the game's icon.
-wait_geometry "$game" "192,144 640x480" || e2e_fail "game window not at 192,144 640x480"
+# The game's icon.
 icon=$(xprop -id "$game" _NET_WM_ICON)
 grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32 x 32 icon"
 
 # With Alt held Esc is a system key, which types no command. Space, pressed
 # until the caught player's new game puts the score back to 0, shows that the
-# game has handled the key before it.
+# game has handled the key before it. (openbox takes Alt+Esc for itself.)
 e2e_keys "$game" alt+Escape
 title_is() { [ "$(xdotool getwindowname "$game" 2>/dev/null)" = "$1" ]; }
 new_game=

@@ -103,3 +103,50 @@ TEST(SetupLayout, DialogUnitsRoundToTheNearestPixel) {
 }
 
 }  // namespace
+
+TEST(SetupKeyboard, FocusStartsOnTheCheckedSize) {
+    EXPECT_EQ(CheckedSizeId(ControlsFromSettings(GameState{})), 2002);
+    EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 1}, 0, 0}), 2004);
+    EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 0}, 1, 1}), 2000);
+}
+
+TEST(SetupKeyboard, KeysMoveTheFocusTheTemplatesWay) {
+    struct Case {
+        int focused;
+        SetupKey key;
+        int checkedSize;  // index of the checked size
+        int next;
+    };
+    const Case cases[] = {
+        // Tab: the sizes, bilinear, Start, full screen, and round again to the checked size.
+        {2002, SetupKey::Tab, 2, 2010},
+        {2000, SetupKey::Tab, 0, 2010},
+        {2010, SetupKey::Tab, 2, 1},
+        {1, SetupKey::Tab, 2, 2011},
+        {2011, SetupKey::Tab, 2, 2002},
+        {2011, SetupKey::Tab, 4, 2004},
+        // Shift+Tab: the other way round.
+        {2002, SetupKey::BackTab, 2, 2011},
+        {2011, SetupKey::BackTab, 2, 1},
+        {1, SetupKey::BackTab, 2, 2010},
+        {2010, SetupKey::BackTab, 3, 2003},
+        // Arrows move through the sizes, wrapping at the ends.
+        {2002, SetupKey::NextSize, 2, 2003},
+        {2003, SetupKey::NextSize, 3, 2004},
+        {2004, SetupKey::NextSize, 4, 2000},
+        {2002, SetupKey::PreviousSize, 2, 2001},
+        {2000, SetupKey::PreviousSize, 0, 2004},
+        // ...and leave the focus where it is on any other control.
+        {2010, SetupKey::NextSize, 2, 2010},
+        {1, SetupKey::PreviousSize, 2, 1},
+        {2011, SetupKey::NextSize, 2, 2011},
+        // No focus yet: Tab goes to the first stop.
+        {0, SetupKey::Tab, 1, 2001},
+    };
+    for (const Case& c : cases) {
+        SetupControlsState controls{};
+        controls.sizeChecked[c.checkedSize] = 1;
+        EXPECT_EQ(SetupFocusAfterKey(c.focused, c.key, controls), c.next)
+            << "focus " << c.focused << " key " << static_cast<int>(c.key) << " size " << c.checkedSize;
+    }
+}
