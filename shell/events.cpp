@@ -12,6 +12,7 @@
 float diffuseLevel[4] = {0.4f, 0.4f, 0.4f, 1.0f};
 int screenWidth = 0;
 int screenHeight = 0;
+int resultsByScript = 0;
 
 namespace {
 
@@ -48,23 +49,11 @@ void Darker() {
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuseLevel);
 }
 
-}  // namespace
-
-void StartGame() {
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    LoadScene();
-    PlaceRobots();
+void SetKey(int virtualKey, int held) {
+    if (int* flag = KeyFlag(virtualKey)) *flag = held;
 }
 
-void KeyDown(int virtualKey) {
-    if (int* flag = KeyFlag(virtualKey)) *flag = 1;
-}
-
-void KeyUp(int virtualKey) {
-    if (int* flag = KeyFlag(virtualKey)) *flag = 0;
-}
-
-void CharTyped(int code) {
+void RunCharacter(int code) {
     switch (code) {
         case '+':
         case '=':
@@ -75,7 +64,7 @@ void CharTyped(int code) {
             Darker();
             break;
         case 27:
-            CloseGame();
+            EndGame(0);
             break;
         case ' ':
             if (!game.playerAlive) NewGame();
@@ -85,7 +74,47 @@ void CharTyped(int code) {
     }
 }
 
+// A results box whose dismissal comes with the script, and its text.
+int resultsOpen = 0;
+char resultsText[kTextSize];
+
+}  // namespace
+
+void StartGame() {
+    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
+    LoadScene();
+    PlaceRobots();
+}
+
+void KeyDown(int virtualKey) {
+    if (DemoPlaying()) return;
+    RecordDemoEvent(DemoEvent::KeyDown, virtualKey);
+    SetKey(virtualKey, 1);
+}
+
+void KeyUp(int virtualKey) {
+    if (DemoPlaying()) return;
+    RecordDemoEvent(DemoEvent::KeyUp, virtualKey);
+    SetKey(virtualKey, 0);
+}
+
+void CharTyped(int code) {
+    // Esc still ends a demo that plays.
+    if (DemoPlaying() && code != 27) return;
+    RecordDemoEvent(DemoEvent::Char, code);
+    RunCharacter(code);
+}
+
 void TimerTick() {
+    if (DemoPlaying()) {
+        PlayDemoTimer();
+        return;
+    }
+    RunTimerTick();
+    RecordDemoTick();
+}
+
+void RunTimerTick() {
     // The title shows the scores as they stood before this tick.
     char title[kTextSize];
     std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !", game.scorePlayer, game.scoreRobots);
@@ -96,18 +125,58 @@ void TimerTick() {
 
 void NewGame() {
     if (game.fullScreen) {
+        if (resultsOpen) return;
         // No title bar in full screen, so the last scores get a box of their own.
-        char results[kTextSize];
-        std::snprintf(results, sizeof results, "You %d, Robots %d !", game.scorePlayer, game.scoreRobots);
-        PlatformShowResults(results, "Game results");
+        std::snprintf(resultsText, sizeof resultsText, "You %d, Robots %d !", game.scorePlayer, game.scoreRobots);
+        if (resultsByScript) {
+            resultsOpen = 1;
+            return;
+        }
+        PlatformShowResults(resultsText, "Game results");
+        RecordDemoEvent(DemoEvent::Ok, 0);
     }
     ResetForNewGame();
 }
 
 void CloseGame() {
+    RecordDemoEvent(DemoEvent::Close, 0);
+    EndGame(0);
+}
+
+void EndGame(int exitCode) {
     // The desktop ends at its start-up size, windowed play included.
     PlatformSetDisplayMode(screenWidth, screenHeight, 16);
     PlatformShowCursor();
     PlatformStopTimer();
-    PlatformQuit(0);
+    PlatformQuit(exitCode);
+}
+
+void RunDemoCommand(const DemoCommand& command) {
+    switch (command.event) {
+        case DemoEvent::KeyDown:
+            SetKey(command.value, 1);
+            break;
+        case DemoEvent::KeyUp:
+            SetKey(command.value, 0);
+            break;
+        case DemoEvent::Char:
+            RunCharacter(command.value);
+            break;
+        case DemoEvent::Close:
+            EndGame(0);
+            break;
+        case DemoEvent::Ok:
+            // Outside a box it means nothing, as a stray click would not.
+            if (resultsOpen) {
+                resultsOpen = 0;
+                ResetForNewGame();
+            }
+            break;
+        case DemoEvent::Tick:
+            break;
+    }
+}
+
+const char* ScriptedResultsText() {
+    return resultsOpen ? resultsText : nullptr;
 }

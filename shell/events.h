@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/demo.h"
+
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
 // characters their character codes.
 
@@ -13,6 +15,9 @@ extern int screenHeight;
 // the texture filter from the settings, the scene, the robots at their start.
 void StartGame();
 
+// What the platform received. Each is recorded while a demo records; while
+// one plays, keys and characters are ignored (but Esc) and the timer plays
+// the demo's next events instead.
 void KeyDown(int virtualKey);
 void KeyUp(int virtualKey);
 void CharTyped(int code);
@@ -23,3 +28,17 @@ void TimerTick();
 void NewGame();
 // Esc and the close request: restore the display, cursor, stop timer, quit.
 void CloseGame();
+
+// What the events do to the game, unrecorded: a demo's or a script's events.
+// A tick command runs no tick here; RunTimerTick does one.
+void RunDemoCommand(const DemoCommand& command);
+void RunTimerTick();
+// The steps of CloseGame, ending the process with the given code.
+void EndGame(int exitCode);
+
+// 1 when the results box's dismissal comes as an event of its own (the `ok`
+// of a demo or script) instead of from a box on the screen, which is then not
+// shown; the game ticks on with the box open until the `ok`.
+extern int resultsByScript;
+// The text of such a box while it is open; null when none is.
+const char* ScriptedResultsText();

@@ -13,3 +13,6 @@ void PlatformShowCursor();
 void PlatformStopTimer();
 // Ends the event loop; the process then exits with this code.
 void PlatformQuit(int exitCode);
+// Says why the program cannot go on as asked (a bad demo or option, a demo
+// file that cannot be written), one line, before the game or in its middle.
+void PlatformShowError(const char* text);

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/platform.h"
 #include "shell/sdl/sdl_shell.h"
 
 namespace {
@@ -91,9 +93,19 @@ int RunEventLoop() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    GameOptions options;
+    char error[kDemoErrorSize];
+    if (!ParseGameOptions(argc, argv, &options, error)) {
+        PlatformShowError(error);
+        return 2;
+    }
+    // Before the data folder: demo file names are taken from where the program was started.
+    if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (!EnterDataFolder()) return 1;
-    RunSetupDialog();
+    // A demo that plays brings its own settings.
+    if (!DemoPlaying()) RunSetupDialog();
+    BeginDemoRecording();
 
     // Only drivers that put a window on a screen will do: SDL would otherwise
     // fall back to drawing offscreen when there is no display.

@@ -291,6 +291,10 @@ void PlatformStopTimer() {
     StopGameTimer();
 }
 
+void PlatformShowError(const char* text) {
+    std::fprintf(stderr, "quibo: %s\n", text);
+}
+
 void PlatformQuit(int exitCode) {
     sdlShell.quitRequested = 1;
     sdlShell.exitCode = exitCode;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/win32/win_shell.h"
 
@@ -27,9 +28,12 @@ int RunMessageLoop() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    // If the dialog cannot be shown, the default settings stand.
-    DialogBoxParamA(hInstance, MAKEINTRESOURCEA(kSetupDialog), nullptr, SetupDlgProc, 0);
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdShow) {
+    if (const int failed = StartDemoFromCommandLine(commandLine, "quibo.exe (Windows)")) return failed;
+    // If the dialog cannot be shown, the default settings stand; a demo that
+    // plays brings its own.
+    if (!DemoPlaying()) DialogBoxParamA(hInstance, MAKEINTRESOURCEA(kSetupDialog), nullptr, SetupDlgProc, 0);
+    BeginDemoRecording();
     // The desktop size before any switch, for CloseGame to put back.
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
     screenHeight = GetSystemMetrics(SM_CYSCREEN);

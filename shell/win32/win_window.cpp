@@ -139,6 +139,10 @@ void PlatformStopTimer() {
     KillTimer(gameWindow, kGameTimer);
 }
 
+void PlatformShowError(const char* text) {
+    MessageBoxA(gameWindow, text, "Quibo demo", MB_OK | MB_ICONERROR);
+}
+
 void PlatformQuit(int exitCode) {
     PostQuitMessage(exitCode);
 }

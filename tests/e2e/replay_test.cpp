@@ -187,12 +187,13 @@ TEST_F(ReplayTest, MissingModelEndsWithExitCodeOne) {
 }
 
 // Standing still, the hunting robot catches the player; Space then starts a
-// new game. In full screen the results box text goes to stderr.
+// new game. In full screen the results box text goes to stderr, and the box
+// is dismissed by the script's ok.
 TEST_F(ReplayTest, NewGameAfterCaptureShowsResultsOnlyInFullScreen) {
     for (bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen);
         const ReplayRun run = Replay(fullScreen ? "--data data --fullscreen" : "--data data",
-                               "tick 100 char 32 tick\n");
+                               "tick 100 char 32 ok tick\n");
         ASSERT_EQ(run.lines.size(), 101u) << run.errors;
         EXPECT_EQ(Field(run.lines[99], 15), "0");  // caught
         EXPECT_EQ(Field(run.lines[100], 15), "1");
@@ -200,6 +201,25 @@ TEST_F(ReplayTest, NewGameAfterCaptureShowsResultsOnlyInFullScreen) {
             "Game results: You " + Field(run.lines[99], 16) + ", Robots " + Field(run.lines[99], 17) + " !\n";
         EXPECT_EQ(run.errors, fullScreen ? results : "");
     }
+}
+
+// As in the real programs, the game ticks on under the box, the player still
+// caught and the scores kept, until the box is dismissed; ok without a box
+// changes nothing.
+TEST_F(ReplayTest, FullScreenGameTicksInsideTheResultsBoxUntilOk) {
+    const ReplayRun run = Replay("--data data --fullscreen", "ok tick 100 char 32 tick 3 char 32 tick ok tick\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 105u);
+    ASSERT_EQ(Field(run.lines[99], 15), "0");
+    for (int i = 100; i < 104; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Field(run.lines[i], 15), "0");
+        EXPECT_EQ(Field(run.lines[i], 17), Field(run.lines[99], 17));
+    }
+    EXPECT_EQ(Field(run.lines[104], 15), "1");
+    EXPECT_EQ(Field(run.lines[104], 17), "0");
+    // One box only: the second Space comes while it is open.
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
 }
 
 TEST_F(ReplayTest, SavedFrameShowsTheArena) {

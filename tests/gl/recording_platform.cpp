@@ -18,3 +18,4 @@ void PlatformSetDisplayMode(int width, int height, int bitsPerPixel) {
 void PlatformShowCursor() { platformCalls.push_back("show cursor"); }
 void PlatformStopTimer() { platformCalls.push_back("stop timer"); }
 void PlatformQuit(int exitCode) { platformCalls.push_back("quit " + std::to_string(exitCode)); }
+void PlatformShowError(const char* text) { platformCalls.push_back(std::string("error ") + text); }

@@ -1,5 +1,5 @@
 // The replay program's side of the platform seams: a fixed drawing area, no
-// window, frames saved to PNG when asked, the results box on stderr.
+// window, frames saved to PNG when asked.
 #include "tools/replay/replay_host.h"
 
 #include <csetjmp>
@@ -75,9 +75,11 @@ void HostPresentFrame() {
 
 void PlatformSetTitle(const char*) {}
 
-// Dismissed at once: the game goes on as after OK.
-void PlatformShowResults(const char* text, const char* caption) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+// Never shown: the script's ok dismisses the box.
+void PlatformShowResults(const char*, const char*) {}
+
+void PlatformShowError(const char* text) {
+    std::fprintf(stderr, "quibo-replay: %s\n", text);
 }
 
 void PlatformSetDisplayMode(int, int, int) {}

@@ -1,5 +1,5 @@
 // quibo-replay: the whole game on an offscreen context, driven by a script of
-// input events, printing the game state after every timer event.
+// input events or a demo, printing the game state after every timer event.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,13 +8,15 @@
 
 #include "game/game.h"
 #include "offscreen/offscreen.h"
+#include "shell/demo.h"
 #include "shell/events.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_script.h"
-#include "tools/replay/replay_trace.h"
 
 namespace {
+
+DemoTrace trace;
 
 // The settings a dialog would give; no desktop here, so the close request
 // restores the replay's own size.
@@ -26,28 +28,69 @@ void ApplyOptions(const ReplayOptions& options) {
 
 // Feeds one command to the game events; 1 once the game has closed.
 int Run(const ScriptCommand& command) {
-    switch (command.event) {
-        case ScriptEvent::KeyDown:
-            KeyDown(command.value);
-            break;
-        case ScriptEvent::KeyUp:
-            KeyUp(command.value);
-            break;
-        case ScriptEvent::Char:
-            CharTyped(command.value);
-            break;
-        case ScriptEvent::Close:
-            CloseGame();
-            break;
-        case ScriptEvent::Tick:
-            for (int i = 0; i < command.value && !replayHost.quit; ++i) {
-                ++replayHost.tick;
-                TimerTick();
-                PrintTrace(stdout, replayHost.tick);
-            }
-            break;
+    if (command.event == DemoEvent::Tick) {
+        for (int i = 0; i < command.value && !replayHost.quit; ++i) {
+            ++replayHost.tick;
+            RunTimerTick();
+            char line[kTraceLineSize];
+            TraceTick(&trace, line);
+            std::fputs(line, stdout);
+        }
+        return replayHost.quit;
     }
+    const bool boxWasOpen = ScriptedResultsText() != nullptr;
+    RunDemoCommand(command);
+    // The box stays open, the game ticking, until the script's ok.
+    if (!boxWasOpen && ScriptedResultsText()) std::fprintf(stderr, "Game results: %s\n", ScriptedResultsText());
     return replayHost.quit;
+}
+
+// A pipe cannot be read twice; its text goes to a file of its own first.
+FILE* Seekable(FILE* stream) {
+    if (std::fseek(stream, 0, SEEK_CUR) == 0) return stream;
+    FILE* copy = std::tmpfile();
+    if (!copy) return nullptr;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+        if (std::fwrite(buffer, 1, got, copy) != got) return nullptr;
+    }
+    std::rewind(copy);
+    return copy;
+}
+
+// The rest of the script's commands, to the end or the close; the exit code.
+int RunScript(FILE* script) {
+    ScriptReader reader;
+    reader.stream = script;
+    ScriptCommand command;
+    int status;
+    while ((status = NextCommand(&reader, &command)) > 0) {
+        if (Run(command)) return -1;
+    }
+    return status < 0 ? 2 : 0;
+}
+
+// The same for a demo; with verify, a checkpoint the game does not meet ends
+// the run with 1.
+int RunDemo(DemoReader* reader, bool verify) {
+    char error[kDemoErrorSize];
+    for (;;) {
+        DemoItem item;
+        if (!ReadDemoItem(reader, &item, error)) {
+            std::fprintf(stderr, "quibo-replay: %s\n", error);
+            return 2;
+        }
+        if (item.kind == DemoItemKind::End) return 0;
+        if (item.kind == DemoItemKind::Checkpoint) {
+            if (verify && !CheckpointMatches(item.checkpoint, trace, game.scorePlayer, game.scoreRobots)) {
+                std::fprintf(stderr, "quibo-replay: line %d: the game differs from the checkpoint at tick %d\n",
+                             reader->line, item.checkpoint.tick);
+                return 1;
+            }
+        } else if (Run(item.command)) {
+            return -1;
+        }
+    }
 }
 
 }  // namespace
@@ -59,11 +102,34 @@ int main(int argc, char** argv) {
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {
-        script = std::fopen(options.scriptPath.c_str(), "r");
+        script = std::fopen(options.scriptPath.c_str(), "rb");
         if (!script) {
             std::fprintf(stderr, "quibo-replay: cannot read script %s\n", options.scriptPath.c_str());
             return 2;
         }
+    }
+    script = Seekable(script);
+    if (!script) {
+        std::fprintf(stderr, "quibo-replay: cannot keep the script from standard input\n");
+        return 2;
+    }
+    // A demo's settings hold: its size and full screen.
+    const bool demo = LooksLikeDemo(script);
+    DemoReader demoReader;
+    if (demo) {
+        char error[kDemoErrorSize];
+        DemoSettings settings;
+        if (!OpenDemo(script, &demoReader, &settings, error)) {
+            std::fprintf(stderr, "quibo-replay: %s\n", error);
+            return 2;
+        }
+        options.width = game.resolutions[settings.resIndex][0];
+        options.height = game.resolutions[settings.resIndex][1];
+        options.fullScreen = settings.fullScreen;
+        game.bilinear = settings.bilinear;
+    } else if (options.verify) {
+        std::fprintf(stderr, "quibo-replay: --verify needs a demo, not a plain script\n");
+        return 2;
     }
     // Frames go where the caller named them, not into the data directory.
     for (FrameSave& save : options.saves) {
@@ -78,19 +144,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     ApplyOptions(options);
+    resultsByScript = 1;
     StartGame();
 
-    ScriptReader reader;
-    reader.stream = script;
-    ScriptCommand command;
-    int status;
-    while ((status = NextCommand(&reader, &command)) > 0) {
-        if (Run(command)) {
-            std::printf("closed\n");
-            return replayHost.exitCode;
-        }
+    const int status = demo ? RunDemo(&demoReader, options.verify) : RunScript(script);
+    if (status < 0) {
+        std::printf("closed\n");
+        return replayHost.exitCode;
     }
-    if (status < 0) return 2;
+    if (status > 0) return status;
     if (replayHost.savesWritten < static_cast<int>(options.saves.size())) {
         std::fprintf(stderr, "quibo-replay: the script ended before every frame to save was drawn\n");
         return 1;

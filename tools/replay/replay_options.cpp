@@ -9,7 +9,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [SCRIPT]";
+    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [SCRIPT | DEMO]";
 
 // Parses a decimal number from text up to end into *value, within 1..max.
 int ParsePositive(const char* text, const char* end, long max, int* value) {
@@ -45,6 +45,8 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
             }
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
             options->fullScreen = 1;
+        } else if (std::strcmp(arg, "--verify") == 0) {
+            options->verify = 1;
         } else if (std::strcmp(arg, "--save") == 0 && hasValue) {
             const char* value = argv[++i];
             const char* colon = std::strchr(value, ':');

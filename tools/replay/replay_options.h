@@ -15,7 +15,8 @@ struct ReplayOptions {
     int height = 480;
     int fullScreen = 0;
     std::vector<FrameSave> saves;
-    std::string scriptPath;  // empty: read the script from stdin
+    int verify = 0;          // compare a demo's checkpoints with the game
+    std::string scriptPath;  // empty: read the script from stdin; a demo's settings hold
 };
 
 // Fills options from the command line; 0 after printing a one-line error.

@@ -56,12 +56,12 @@ int Bad(const ScriptReader* reader, const char* what, const std::string& token) 
 int NextCommand(ScriptReader* reader, ScriptCommand* command) {
     std::string word;
     if (!NextToken(reader, &word)) return 0;
-    if (word == "close") {
-        *command = {ScriptEvent::Close, 0};
+    if (word == "close" || word == "ok") {
+        *command = {word == "ok" ? DemoEvent::Ok : DemoEvent::Close, 0};
         return 1;
     }
     if (word == "tick") {
-        *command = {ScriptEvent::Tick, 1};
+        *command = {DemoEvent::Tick, 1};
         std::string next;
         if (!NextToken(reader, &next)) return 1;
         int count = 0;
@@ -74,13 +74,13 @@ int NextCommand(ScriptReader* reader, ScriptCommand* command) {
         }
         return 1;
     }
-    ScriptEvent event;
+    DemoEvent event;
     if (word == "down") {
-        event = ScriptEvent::KeyDown;
+        event = DemoEvent::KeyDown;
     } else if (word == "up") {
-        event = ScriptEvent::KeyUp;
+        event = DemoEvent::KeyUp;
     } else if (word == "char") {
-        event = ScriptEvent::Char;
+        event = DemoEvent::Char;
     } else {
         return Bad(reader, "unknown command", word);
     }

@@ -3,13 +3,10 @@
 #include <cstdio>
 #include <string>
 
-// One input event of a script, or a run of timer events.
-enum class ScriptEvent { KeyDown, KeyUp, Char, Tick, Close };
+#include "shell/demo.h"
 
-struct ScriptCommand {
-    ScriptEvent event;
-    int value;  // key or character code, or the number of timer events
-};
+// A script's commands are a demo's: the events and runs of timer events.
+using ScriptCommand = DemoCommand;
 
 // Reads white-space separated tokens; "#" comments out the rest of a line.
 struct ScriptReader {

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Demos: the events a game received, in order, in the replay script's words,
+// with a header of the settings and checkpoints of the trace. Platform-free,
+// so every program records, plays and checks them the same way.
+//
+//   # quibo demo version 1
+//   # program quibo (Linux)
+//   # size 640x480
+//   # filter bilinear        (or nearest)
+//   # fullscreen 0           (or 1)
+//   down 39
+//   tick 12
+//   ...
+//   # checkpoint TICK SCOREPLAYER SCOREROBOTS HASH
+//
+// One event a line. A checkpoint follows every 100th tick, and comes before
+// the event that ends the game; HASH is 16 hex digits of the 64-bit hash of
+// every trace line up to that tick.
+
+constexpr int kDemoVersion = 1;
+constexpr int kDemoCheckpointTicks = 100;
+
+// One input event, or a run of timer events. Ok dismisses the results box.
+enum class DemoEvent { KeyDown, KeyUp, Char, Tick, Close, Ok };
+
+struct DemoCommand {
+    DemoEvent event;
+    int value;  // key or character code, or the number of timer events
+};
+
+// The trace: the line of the game's state after each timer event, and the
+// hash of all lines so far (FNV-1a over their bytes, newlines included).
+constexpr std::uint64_t kTraceHashStart = 14695981039346656037ull;
+
+struct DemoTrace {
+    int tick = 0;
+    std::uint64_t hash = kTraceHashStart;
+};
+
+constexpr int kTraceLineSize = 512;
+
+// The line after timer event `tick`, with its newline; floats with %.9g,
+// which gives every float back exactly. Returns its length.
+int FormatTrace(char* out, int size, int tick);
+std::uint64_t TraceHash(std::uint64_t hash, const char* text, int length);
+// Counts one more timer event and hashes its line, which is left in line.
+void TraceTick(DemoTrace* trace, char line[kTraceLineSize]);
+
+struct DemoSettings {
+    int resIndex = 2;
+    int bilinear = 1;
+    int fullScreen = 0;
+};
+
+struct DemoCheckpoint {
+    int tick;
+    int scorePlayer;
+    int scoreRobots;
+    std::uint64_t hash;
+};
+
+// 1 when the game and the trace stand as the checkpoint says.
+int CheckpointMatches(const DemoCheckpoint& checkpoint, const DemoTrace& trace, int scorePlayer, int scoreRobots);
+
+enum class DemoItemKind { Command, Checkpoint, End };
+
+struct DemoItem {
+    DemoItemKind kind;
+    DemoCommand command;
+    DemoCheckpoint checkpoint;
+};
+
+// Reads a demo line by line. Every line is checked; a bad one gives
+// "line N: what" in the error text.
+struct DemoReader {
+    FILE* stream = nullptr;
+    int line = 0;            // the last line read
+    int ticks = 0;           // timer events in the lines read so far
+    int checkpointDue = kDemoCheckpointTicks;
+};
+
+constexpr int kDemoErrorSize = 200;
+
+// 1 when the first line says the stream is a demo; the stream is then back at its start.
+int LooksLikeDemo(FILE* stream);
+// The version line and the settings. 1 on success, 0 with the reason in error.
+int ReadDemoHeader(DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]);
+// The next event or checkpoint; End at the end of the file. 1, or 0 with the reason.
+int ReadDemoItem(DemoReader* reader, DemoItem* item, char error[kDemoErrorSize]);
+// Checks every line of a seekable stream, then leaves the reader on it at the
+// first event, with the settings read. 1 on success, 0 with the reason.
+int OpenDemo(FILE* stream, DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]);
+
+// Command-line options of the two programs. Other arguments are ignored, as
+// the game has always ignored its command line.
+struct GameOptions {
+    const char* recordPath = nullptr;
+    const char* playPath = nullptr;
+};
+
+// argv[0] is the program. 1 on success, 0 with a one-line reason in error.
+int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]);
+
+// What start-up does with the options, before the setup dialog: creates the
+// file to record into, or reads and checks the whole demo to play and takes
+// its settings into the game. 0 to go on; else the exit code (1 for a record
+// file that cannot be made, 2 for a bad option or demo) after
+// PlatformShowError has said why. `program` names the program in the header.
+int StartDemo(const GameOptions& options, const char* program);
+// The same from the rest of a command line split at blanks ("..." quotes a
+// word with blanks), the Windows entry's form.
+int StartDemoFromCommandLine(const char* commandLine, const char* program);
+// After the setup dialog: the header with the chosen settings.
+void BeginDemoRecording();
+// 1 while a demo plays: no setup dialog, and the keyboard is not the game's.
+int DemoPlaying();
+
+// The events layer's side: what the shells' events do to a demo.
+int DemoRecording();
+// Writes one received event; an event that ends the game is preceded by the
+// last checkpoint and followed by the file's close.
+void RecordDemoEvent(DemoEvent event, int value);
+// After each live timer event.
+void RecordDemoTick();
+// Plays the demo's lines up to and including one timer event, checking the
+// checkpoints on the way. A checkpoint that does not match ends the game with
+// exit code 1 after saying so; the end of the demo ends it with 0.
+void PlayDemoTimer();
