@@ -132,6 +132,7 @@ void EndPlaying(int exitCode) {
 }
 
 int StartPlaying(const char* path) {
+    player = Player{};
     FILE* file = std::fopen(path, "rb");
     if (!file) {
         Say("cannot read demo file %s: %s", path, std::strerror(errno));
@@ -157,6 +158,7 @@ int StartPlaying(const char* path) {
 }
 
 int StartRecording(const char* path, const char* program) {
+    recorder = Recorder{};
     recorder.file = std::fopen(path, "wb");
     if (!recorder.file) {
         Say("cannot create demo file %s: %s", path, std::strerror(errno));
@@ -164,7 +166,8 @@ int StartRecording(const char* path, const char* program) {
     }
     recorder.path = path;
     recorder.program = program;
-    std::atexit(FlushAtExit);
+    static const int flushesAtExit = std::atexit(FlushAtExit);
+    (void)flushesAtExit;
     return 0;
 }
 
@@ -201,7 +204,8 @@ int StartDemo(const GameOptions& options, const char* program) {
 
 int StartDemoFromCommandLine(const char* commandLine, const char* program) {
     // Kept for the whole run: the options point into it.
-    static std::vector<std::string> words{"quibo"};
+    static std::vector<std::string> words;
+    words.assign(1, "quibo");
     for (const char* p = commandLine; *p != '\0';) {
         if (*p == ' ' || *p == '\t') {
             ++p;

@@ -243,8 +243,7 @@ int ReadDemoHeader(DemoReader* reader, DemoSettings* settings, char error[kDemoE
     char text[kMaxLine + 1];
     const char* words[kMaxWords];
     const int status = ReadLine(reader, text, error);
-    if (status < 0) return 0;
-    if (status == 0 || std::strncmp(text, kVersionLine, sizeof kVersionLine - 1) != 0) {
+    if (status <= 0 || std::strncmp(text, kVersionLine, sizeof kVersionLine - 1) != 0) {
         reader->line = 1;
         return Fail(error, reader, "not a demo: it does not start with '%s'", kVersionLine);
     }

@@ -1,0 +1,317 @@
+// Demos through the events layer and the programs' option parsing: the file
+// a recording writes, and the one-line errors of bad options and demo files.
+#include <gmock/gmock.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "render/render.h"
+#include "shell/demo.h"
+#include "shell/events.h"
+#include "shell/platform.h"
+#include "tests/gl/gl_test.h"
+#include "tests/gl/recording_platform.h"
+#include "tests/gl/scene_files.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Checkpoint(const DemoTrace& trace) {
+    char text[80];
+    std::snprintf(text, sizeof text, "# checkpoint %d %d %d %016" PRIx64, trace.tick, game.scorePlayer,
+                  game.scoreRobots, trace.hash);
+    return text;
+}
+
+class DemoTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        game = GameState{};
+        PlaceRobots();
+        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
+        platformCalls.clear();
+        resultsByScript = 0;
+        glDeleteLists(1, 3);
+        InitGL();
+        dir = MakeTempDir("quibo-demo-");
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        out.close();
+        EXPECT_TRUE(out) << "cannot write " << path;
+        return path;
+    }
+
+    // Starts as the programs do from their arguments; returns StartDemo's code.
+    int Start(std::vector<const char*> args) {
+        args.insert(args.begin(), "quibo");
+        GameOptions options;
+        char error[kDemoErrorSize];
+        if (!ParseGameOptions(static_cast<int>(args.size()), args.data(), &options, error)) {
+            PlatformShowError(error);
+            return 2;
+        }
+        return StartDemo(options, "quibo (test)");
+    }
+
+    std::string dir;
+};
+
+const char kHeader[] = "# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter bilinear\n# fullscreen 0\n";
+
+TEST_F(DemoTest, TraceHashIsFnv1aOverTheLines) {
+    EXPECT_EQ(TraceHash(kTraceHashStart, "", 0), 0xcbf29ce484222325ull);
+    EXPECT_EQ(TraceHash(kTraceHashStart, "a", 1), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(TraceHash(TraceHash(kTraceHashStart, "foo", 3), "bar", 3), TraceHash(kTraceHashStart, "foobar", 6));
+    char line[kTraceLineSize];
+    DemoTrace trace;
+    TraceTick(&trace, line);
+    EXPECT_STREQ(line,
+                 "tick 1 0 0 0 0 0 0 2 2 0 0 0.699999988 0.300000012 0 1 0 0 4 4 0 -4 -4 0 0.400000006\n");
+    EXPECT_EQ(trace.tick, 1);
+    EXPECT_EQ(trace.hash, TraceHash(kTraceHashStart, line, static_cast<int>(std::strlen(line))));
+}
+
+TEST_F(DemoTest, ReaderGivesTheEventsAndCheckpointsInOrder) {
+    // Windows line ends and comments of people are fine.
+    std::string text = kHeader;
+    text += "# played by hand\r\ndown 39\r\n\r\ntick 100\n# checkpoint 100 0 1 00000000000000ff\nok\ntick\nup 39\n"
+            "char 27\nclose\n";
+    FILE* file = std::fopen(Write("good.txt", text).c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(LooksLikeDemo(file));
+    DemoReader reader;
+    DemoSettings settings;
+    char error[kDemoErrorSize] = "";
+    ASSERT_TRUE(OpenDemo(file, &reader, &settings, error)) << error;
+    EXPECT_EQ(settings.resIndex, 2);
+    std::vector<std::string> items;
+    DemoItem item;
+    while (ReadDemoItem(&reader, &item, error) && item.kind != DemoItemKind::End) {
+        if (item.kind == DemoItemKind::Checkpoint) {
+            items.push_back("checkpoint " + std::to_string(item.checkpoint.tick) + " " +
+                            std::to_string(item.checkpoint.scoreRobots) + " " + std::to_string(item.checkpoint.hash));
+        } else {
+            items.push_back(std::to_string(static_cast<int>(item.command.event)) + " " +
+                            std::to_string(item.command.value));
+        }
+    }
+    std::fclose(file);
+    EXPECT_STREQ(error, "");
+    EXPECT_THAT(items, ElementsAre("0 39", "3 100", "checkpoint 100 1 255", "5 0", "3 1", "1 39", "2 27", "4 0"));
+    EXPECT_EQ(reader.ticks, 101);
+}
+
+TEST_F(DemoTest, SettingsOfTheHeaderAreRead) {
+    FILE* file = std::fopen(
+        Write("s.txt", "# quibo demo version 1\n# fullscreen 1\n# size 1024x768\n# filter nearest\n").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    DemoReader reader;
+    DemoSettings settings;
+    char error[kDemoErrorSize] = "";
+    EXPECT_TRUE(OpenDemo(file, &reader, &settings, error)) << error;
+    std::fclose(file);
+    EXPECT_EQ(settings.resIndex, 4);
+    EXPECT_EQ(settings.bilinear, 0);
+    EXPECT_EQ(settings.fullScreen, 1);
+}
+
+// Every bad demo stops the program before the game starts, with exit code 2
+// and one line that names the file and the line.
+TEST_F(DemoTest, BadDemoFilesGiveOneLineNamingTheLine) {
+    const std::string ticks100 = std::string(kHeader) + "tick 100\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", "", "line 1: not a demo"},
+        {"plain script", "down 39 tick 5\n", "line 1: not a demo"},
+        {"picture", "BM\x36\x10\0\0", "line 1: not a demo"},
+        {"newer", "# quibo demo version 2\n# size 640x480\n", "line 1: demo format version 2 is newer"},
+        {"garbled version", "# quibo demo version one\n", "line 1: a garbled demo version"},
+        {"no settings", "# quibo demo version 1\n# program x\n", "line 2: the header ends without its size"},
+        {"event in header", "# quibo demo version 1\n# size 640x480\ntick\n", "line 3: the header has no filter"},
+        {"odd size", "# quibo demo version 1\n# size 641x480\n", "line 2: not one of the game's window sizes"},
+        {"odd filter", "# quibo demo version 1\n# filter linear\n", "line 2: the filter is neither"},
+        {"odd full screen", "# quibo demo version 1\n# fullscreen yes\n", "line 2: full screen is neither"},
+        {"unknown token", std::string(kHeader) + "tick\njump 3\n", "line 7: unknown token 'jump'"},
+        {"no code", std::string(kHeader) + "down\n", "line 6: 'down' needs one code"},
+        {"bad code", std::string(kHeader) + "char 4.5\n", "line 6: 'char' needs one code"},
+        {"negative code", std::string(kHeader) + "up -3\n", "line 6: 'up' needs one code"},
+        {"large code", std::string(kHeader) + "down 99999999999\n", "line 6: 'down' needs one code"},
+        {"two events", std::string(kHeader) + "down 39 up 39\n", "line 6: 'down' needs one code"},
+        {"zero ticks", std::string(kHeader) + "tick 0\n", "line 6: 'tick' takes one count"},
+        {"close and more", std::string(kHeader) + "close now\n", "line 6: 'close' takes nothing"},
+        {"cut off", std::string(kHeader) + "tick 3\ndow", "line 7: the line is cut off"},
+        {"not text", std::string(kHeader) + "tick\x01\n", "line 6: a character that is not text"},
+        {"bare return", std::string(kHeader) + "tick\rtick\n", "line 6: a character that is not text"},
+        {"long line", std::string(kHeader) + "#" + std::string(300, ' ') + "\n", "line 6: longer than 200"},
+        {"ticks past a checkpoint", std::string(kHeader) + "tick 50\ntick 51\n", "line 7: the ticks run past tick 100"},
+        {"missing checkpoint", ticks100 + "down 39\n", "line 7: no checkpoint after tick 100"},
+        {"garbled checkpoint", ticks100 + "# checkpoint 100 0 1 12345\n", "line 7: a garbled checkpoint"},
+        {"checkpoint of another tick", ticks100 + "# checkpoint 90 0 1 0123456789abcdef\n",
+         "line 7: a checkpoint for tick 90 after 100 ticks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformCalls.clear();
+        const std::string path = Write("bad.txt", c.text);
+        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);
+        ASSERT_EQ(platformCalls.size(), 1u);
+        EXPECT_THAT(platformCalls[0], StartsWith("error " + path + ": " + c.says));
+        EXPECT_EQ(platformCalls[0].find('\n'), std::string::npos);
+        EXPECT_FALSE(DemoPlaying());
+    }
+}
+
+TEST_F(DemoTest, BadOptionsAndMissingFilesAreErrors) {
+    struct Case {
+        std::vector<const char*> args;
+        int exitCode;
+        const char* says;
+    };
+    const std::string missing = dir + "/no such dir/demo.txt";
+    const Case cases[] = {
+        {{"--record"}, 2, "error --record needs a file name"},
+        {{"--playdemo"}, 2, "error --playdemo needs a file name"},
+        {{"--record", ""}, 2, "error --record needs a file name"},
+        {{"--record", "a", "--playdemo", "b"}, 2, "error --record and --playdemo cannot be used together"},
+        {{"--playdemo", "a", "--playdemo", "b"}, 2, "error --playdemo is given twice"},
+        {{"--playdemo", missing.c_str()}, 2, "error cannot read demo file "},
+        // Before the setup dialog: the game never plays unrecorded.
+        {{"--record", missing.c_str()}, 1, "error cannot create demo file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        platformCalls.clear();
+        EXPECT_EQ(Start(c.args), c.exitCode);
+        ASSERT_EQ(platformCalls.size(), 1u);
+        EXPECT_THAT(platformCalls[0], StartsWith(c.says));
+        EXPECT_FALSE(DemoPlaying());
+        EXPECT_FALSE(DemoRecording());
+    }
+    // Other arguments change nothing, as always.
+    platformCalls.clear();
+    EXPECT_EQ(Start({"extra", "-x", "--recordings"}), 0);
+    EXPECT_TRUE(platformCalls.empty());
+}
+
+// The Windows entry's command line: split at blanks, quotes keep a name whole.
+TEST_F(DemoTest, CommandLineWordsMayBeQuoted) {
+    const std::string missing = dir + "/no such dir/my demo.txt";
+    const std::string line = "extra \"quoted words\" --playdemo \"" + missing + "\"";
+    EXPECT_EQ(StartDemoFromCommandLine(line.c_str(), "quibo.exe (test)"), 2);
+    ASSERT_EQ(platformCalls.size(), 1u);
+    EXPECT_THAT(platformCalls[0], HasSubstr("cannot read demo file " + missing + ": "));
+    platformCalls.clear();
+    EXPECT_EQ(StartDemoFromCommandLine("--record", "quibo.exe (test)"), 2);
+    EXPECT_THAT(platformCalls, ElementsAre("error --record needs a file name"));
+    platformCalls.clear();
+    EXPECT_EQ(StartDemoFromCommandLine("", "quibo.exe (test)"), 0);
+    EXPECT_EQ(StartDemoFromCommandLine("extra \"quoted words\" -x", "quibo.exe (test)"), 0);
+    EXPECT_TRUE(platformCalls.empty());
+}
+
+// Everything the game receives goes into the file in order; runs of ticks
+// are one line, cut at every 100th tick by its checkpoint; Esc comes after
+// the last checkpoint and closes the file.
+TEST_F(DemoTest, RecordingWritesTheEventsAndCheckpoints) {
+    const std::string path = dir + "/rec.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    EXPECT_TRUE(DemoRecording());
+    BeginDemoRecording();
+    DemoTrace trace;
+    char line[kTraceLineSize];
+    std::vector<std::string> checkpoints;
+    auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            TimerTick();
+            TraceTick(&trace, line);
+            if (trace.tick % 100 == 0) checkpoints.push_back(Checkpoint(trace));
+        }
+    };
+    KeyDown(39);
+    tick(1);
+    KeyUp(39);
+    KeyDown(65);  // no key of the game's, received all the same
+    tick(150);
+    CharTyped(61);
+    tick(2);
+    CharTyped(27);
+    const std::string last = Checkpoint(trace);
+    EXPECT_FALSE(DemoRecording());
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+    KeyDown(38);  // after the close: not recorded
+    ASSERT_EQ(checkpoints.size(), 1u);
+    EXPECT_THAT(ReadLines(path),
+                ElementsAreArray({"# quibo demo version 1", "# program quibo (test)", "# size 640x480",
+                                  "# filter bilinear", "# fullscreen 0", "down 39", "tick", "up 39", "down 65",
+                                  "tick 99", checkpoints[0].c_str(), "tick 51", "char 61", "tick 2", last.c_str(),
+                                  "char 27"}));
+}
+
+// A full-screen new game: the box's dismissal is a token of its own, and a
+// close request ends the file as Esc does.
+TEST_F(DemoTest, RecordingHoldsTheResultsBoxAndTheClose) {
+    game.resIndex = 0;
+    game.bilinear = 0;
+    game.fullScreen = 1;
+    game.playerAlive = 0;
+    const std::string path = dir + "/box.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    BeginDemoRecording();
+    CharTyped(32);
+    TimerTick();
+    CloseGame();
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+    const std::vector<std::string> lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 2, lines.begin() + 5),
+                ElementsAre("# size 320x240", "# filter nearest", "# fullscreen 1"));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 5, lines.end()),
+                ElementsAre("char 32", "ok", "tick", StartsWith("# checkpoint 1 0 0 "), "close"));
+}
+
+TEST_F(DemoTest, AFileThatCannotBeWrittenStopsTheRecordingWithAWord) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(Start({"--record", "/dev/full"}), 0);
+    BeginDemoRecording();
+    EXPECT_FALSE(DemoRecording());
+    ASSERT_EQ(platformCalls.size(), 1u);
+    EXPECT_THAT(platformCalls[0], StartsWith("error cannot write demo file /dev/full: "));
+    EXPECT_THAT(platformCalls[0], HasSubstr("recording stopped"));
+    TimerTick();
+    CharTyped(27);
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+}
+
+}  // namespace
