@@ -222,6 +222,137 @@ TEST_F(ReplayTest, FullScreenGameTicksInsideTheResultsBoxUntilOk) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
 }
 
+// The hash a demo's checkpoints hold: FNV-1a, 64 bits, over the trace lines
+// as printed, newlines included.
+std::string Fnv1a(const std::vector<std::string>& lines, size_t count) {
+    unsigned long long hash = 14695981039346656037ull;
+    for (size_t i = 0; i < count; ++i) {
+        for (char c : lines[i] + "\n") {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", hash);
+    return text;
+}
+
+// A demo of a script's events: the header, the events one a line, and a
+// checkpoint after every 100th tick and before the end, from the trace.
+std::string DemoOf(const std::vector<std::string>& events, const std::vector<std::string>& trace, bool fullScreen) {
+    std::string demo = "# quibo demo version 1\n# program a test\n# size 320x240\n# filter nearest\n# fullscreen ";
+    demo += fullScreen ? "1\n" : "0\n";
+    size_t ticks = 0;
+    auto checkpoint = [&]() {
+        demo += "# checkpoint " + std::to_string(ticks) + " " + Field(trace[ticks - 1], 16) + " " +
+                Field(trace[ticks - 1], 17) + " " + Fnv1a(trace, ticks) + "\n";
+    };
+    for (const std::string& event : events) {
+        if (event == "tick") {
+            demo += "tick\n";
+            if (++ticks % 100 == 0) checkpoint();
+        } else {
+            demo += event + "\n";
+        }
+    }
+    checkpoint();
+    return demo;
+}
+
+class ReplayDemoTest : public ReplayTest {
+protected:
+    void SetUp() override {
+        ReplayTest::SetUp();
+        // Turns, walks, a capture and a new game in full screen, with its box.
+        for (int i = 0; i < 20; ++i) events.push_back("tick");
+        events.push_back("down 39");
+        for (int i = 0; i < 16; ++i) events.push_back("tick");
+        events.push_back("up 39");
+        events.push_back("down 38");
+        for (int i = 0; i < 200; ++i) events.push_back("tick");
+        events.push_back("up 38");
+        for (int i = 0; i < 100; ++i) events.push_back("tick");
+        events.push_back("char 32");
+        for (int i = 0; i < 5; ++i) events.push_back("tick");
+        events.push_back("ok");
+        for (int i = 0; i < 59; ++i) events.push_back("tick");
+        std::string script;
+        for (const std::string& event : events) script += event + "\n";
+        const ReplayRun run = Replay("--data data --fullscreen", script);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        trace = run.lines;
+        ASSERT_EQ(trace.size(), 400u);
+        ASSERT_EQ(Field(trace[335], 15), "0") << "no capture before the box";
+        ASSERT_EQ(Field(trace[340], 15), "0") << "the box did not hold the game";
+        ASSERT_EQ(Field(trace[341], 15), "1") << "no new game after ok";
+    }
+
+    std::vector<std::string> events;
+    std::vector<std::string> trace;
+};
+
+TEST_F(ReplayDemoTest, ADemoVerifiesAndPlaysAsItsScript) {
+    const std::string demo = DemoOf(events, trace, true);
+    for (const char* args : {"--data data --verify script.txt", "--data data --verify", "--data data script.txt"}) {
+        SCOPED_TRACE(args);
+        const ReplayRun run = Replay(args, demo);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.lines, trace);
+    }
+}
+
+// The first checkpoint that differs names its tick: the one at or after the
+// changed event's.
+TEST_F(ReplayDemoTest, AChangedDemoFailsAtTheFirstCheckpointItMisses) {
+    struct Case {
+        std::string from, to;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"down 39", "down 37", "tick 100\n"},                   // the turn at tick 20 goes the other way
+        {"up 38", "char 43", "tick 300\n"},                     // brighter at tick 236 instead
+        {"tick\nok\ntick", "tick\ntick\nok", "tick 400\n"},   // the box one tick longer
+        {"ok", "", "tick 400\n"},                              // never dismissed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string demo = DemoOf(events, trace, true);
+        const size_t at = demo.find(c.from + "\n");
+        ASSERT_NE(at, std::string::npos);
+        demo.replace(at, c.from.size(), c.to);
+        const ReplayRun run = Replay("--data data --verify script.txt", demo);
+        EXPECT_EQ(run.exitCode, 1);
+        // One line (after the box's, if it came): the mismatch, with the tick.
+        EXPECT_THAT(run.errors, testing::MatchesRegex("(Game results: You 0, Robots [0-9]+ !\n)?quibo-replay: line "
+                                                      "[0-9]+: the game differs from the checkpoint at " +
+                                                      std::string(c.says)));
+        // Without --verify the demo plays on to its end.
+        EXPECT_EQ(Replay("--data data script.txt", demo).exitCode, 0);
+    }
+}
+
+TEST_F(ReplayDemoTest, BadDemosAndPlainScriptsWithVerifyAreErrors) {
+    std::string demo = DemoOf(events, trace, true);
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"tick 3\n", "--verify needs a demo"},
+        {"# quibo demo version 7\n", "line 1: demo format version 7 is newer"},
+        {demo + "jump\n", "unknown token 'jump'"},
+        {demo.substr(0, demo.size() - 20), "the line is cut off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ReplayRun run = Replay("--data data --verify script.txt", c.text);
+        EXPECT_EQ(run.exitCode, 2);
+        // The whole demo is read before the first tick.
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_THAT(run.errors, HasSubstr(c.says));
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
 TEST_F(ReplayTest, SavedFrameShowsTheArena) {
     const ReplayRun run = Replay("--data data --size 320x240 --save 1:first.png --save 3:third.png", "tick 3");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
