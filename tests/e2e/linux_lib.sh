@@ -76,9 +76,11 @@ e2e_copy_data() {
     cp "$1"/* "$e2e_work/data/"
 }
 
-# e2e_start_game PROGRAM: runs it in the data copy; its exit code lands in $e2e_work/rc.
+# e2e_start_game PROGRAM [ARG...]: runs it in the data copy; its exit code
+# lands in $e2e_work/rc, its output in $e2e_work/game.log.
 e2e_start_game() {
-    (cd "$e2e_work/data" && timeout 60 "$1" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
+    rm -f "$e2e_work/rc"
+    (cd "$e2e_work/data" && timeout 60 "$@" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
     e2e_game_pid=$!
 }
 
