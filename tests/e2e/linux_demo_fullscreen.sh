@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A full-screen game recorded with its results box: the ticks under the box
+# and its dismissal are in the demo, which the replay tool verifies and the
+# program plays back (the box then closing with the demo's ok).
+set -u
+source "$(dirname "$0")/linux_lib.sh"
+source "$(dirname "$0")/demo_lib.sh"
+program=$1
+data=$2
+replay=$3
+
+e2e_start_display 640x480
+e2e_copy_data "$data"
+wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
+demo=$e2e_work/box.txt
+
+e2e_start_game "$program" --record "$demo"
+dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
+# The "Switch to Fullscreen" box: 112, 84 dialog units is 168, 137 pixels.
+xdotool mousemove --window "$dialog" 175 143 click 1
+mark=
+box_checked() {
+  settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
+  mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
+  awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }'
+}
+wait_for 20 box_checked || e2e_fail "full-screen box not checked ($mark)"
+e2e_keys "$dialog" Return
+game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
+e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
+
+box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
+# The game ticks on under the box: checkpoints keep coming.
+under=$(( $(demo_last_tick "$demo") + 300 ))
+wait_for 20 demo_has_checkpoint "$demo" "$under" || e2e_fail "no ticks recorded under the box"
+e2e_keys "$box" Return
+e2e_wait_gone '^Game results$' || e2e_fail "Enter did not dismiss the results box"
+e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no new game after the results box"
+e2e_keys "$game" Escape
+rc=$(wait_exit) || e2e_fail "Esc did not end the game"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
+
+grep -qx '# fullscreen 1' "$demo" || e2e_fail "the demo is not a full-screen one"
+grep -qx 'ok' "$demo" || e2e_fail "no ok in the demo"
+# Between the Space that opened the box and its ok, the ticks waited for above.
+awk '$0 == "char 32" { open = 1; n = 0 } open && $1 == "tick" { n += ($2 == "" ? 1 : $2) }
+     $0 == "ok" { exit !(open && n >= 200) }' "$demo" || e2e_fail "the box's ticks are not before its ok"
+timeout 120 "$replay" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
+  e2e_fail "the replay tool does not verify: $(cat "$e2e_work/verify.log")"
+
+e2e_start_game "$program" --playdemo "$demo"
+rc=$(wait_exit) || e2e_fail "the demo did not end"
+[ "$rc" = 0 ] || e2e_fail "playing the demo gave $rc: $(cat "$e2e_work/game.log")"
+echo PASS
