@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# One game on both programs: a demo the Windows program records under Wine,
+# with real keys, verifies with the replay tool on Linux; a demo the Linux
+# program records plays back in the Windows program and exits 0; a demo with
+# one key changed fails there with the tick where it first differs; bad demo
+# files and an uncreatable record file are said in a box before the game.
+source "$(dirname "$0")/wine_common.sh"
+source "$(dirname "$0")/demo_lib.sh"
+: "${QUIBO_LINUX:?}" "${QUIBO_REPLAY:?}"
+start_display 1024x768
+stage_data
+
+verify() { timeout 120 "$QUIBO_REPLAY" --data "$QUIBO_DATA" --verify "$@"; }
+
+# title_is WINDOW TEXT: the window's title reads TEXT now.
+title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null || true)" = "$2" ]; }
+
+# --- Recorded by the Windows program: turns, a pickup, a capture with its
+# flicker, a new game, walking, and at least 1000 ticks (10 s at the timer's 10 ms).
+start_game --record win.txt
+press_enter_on_dialog
+window=$(wait_window "Quibo! You 0 : Robots 1 !")
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool keydown Right
+sleep 0.8
+xdotool keyup Right
+reset=
+for _ in $(seq 60); do
+  xdotool key space
+  if wait_for 1 title_is "$window" "Quibo! You 0 : Robots 0 !"; then reset=1; break; fi
+done
+[ -n "$reset" ] || fail "no new game after Space"
+xdotool keydown Up
+sleep 0.4
+xdotool keyup Up
+xdotool keydown Left
+sleep 0.3
+xdotool keyup Left
+wait_for 60 demo_has_checkpoint "$work/run/win.txt" 1000 || fail "the recording stopped at tick $(demo_last_tick "$work/run/win.txt")"
+quit_with_escape
+[ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
+[ "$(sed -n 2p "$work/run/win.txt")" = "# program quibo.exe (Windows)" ] || fail "header: $(head -n 2 "$work/run/win.txt")"
+verify "$work/run/win.txt" >"$work/trace.txt" 2>"$work/verify.log" ||
+  fail "the replay tool does not verify the Windows demo: $(cat "$work/verify.log")"
+missing=$(demo_missing "$work/trace.txt")
+[ -z "$missing" ] || fail "the Windows game lacks: $missing"
+echo "Windows demo: $(demo_last_tick "$work/run/win.txt") ticks, verified on Linux"
+
+# --- Recorded by the Linux program on the same display.
+mkdir -p "$work/linux"
+cp "$QUIBO_DATA"/* "$work/linux/"
+(cd "$work/linux" && timeout 60 "$QUIBO_LINUX" --record linux.txt >"$work/linux.log" 2>&1; echo $? >"$work/linux.rc") &
+linux_pid=$!
+press_enter_on_dialog
+linux_window=$(wait_window "Quibo! You 0 : Robots 1 !")
+xdotool windowfocus --sync "$linux_window" 2>/dev/null || true
+xdotool keydown Right
+sleep 0.6
+xdotool keyup Right
+xdotool keydown Up
+sleep 0.3
+xdotool keyup Up
+wait_for 30 demo_has_checkpoint "$work/linux/linux.txt" 400 || fail "the Linux recording stopped"
+xdotool windowfocus --sync "$linux_window" 2>/dev/null || true
+xdotool key Escape
+wait "$linux_pid" || true
+[ "$(cat "$work/linux.rc")" = 0 ] || fail "the Linux program gave $(cat "$work/linux.rc"): $(cat "$work/linux.log")"
+cp "$work/linux/linux.txt" "$work/run/"
+
+start_game --playdemo linux.txt
+wait_game
+[ "$game_rc" = 0 ] || fail "the Windows program plays the Linux demo with exit code $game_rc"
+echo "Linux demo: $(demo_last_tick "$work/run/linux.txt") ticks, played by the Windows program"
+
+# --- One key changed: a box names the checkpoint where the game first differs.
+at=$(demo_change_turn "$work/run/linux.txt" "$work/run/changed.txt") || fail "no right turn in the Linux demo"
+start_game --playdemo changed.txt
+wait_window "Quibo demo" >/dev/null
+probe controls "Quibo demo" >"$work/box"
+grep -q "text=\"changed.txt: line [0-9]*: the game differs from the checkpoint at tick $at\"" "$work/box" ||
+  fail "the box does not name tick $at: $(grep 'text=' "$work/box")"
+press_until_gone Return "Quibo demo"
+wait_game
+[ "$game_rc" = 1 ] || fail "the changed demo gave exit code $game_rc"
+verify "$work/run/changed.txt" >/dev/null 2>"$work/verify.log" && fail "the replay tool verifies a changed demo"
+grep -q "checkpoint at tick $at\$" "$work/verify.log" || fail "replay says: $(cat "$work/verify.log")"
+
+# --- Refused before the game: one line in a box, and the exit code.
+printf 'tick 5\n' >"$work/run/script.txt"
+refused() {
+  local rc=$1 says=$2
+  shift 2
+  start_game "$@"
+  wait_window "Quibo demo" >/dev/null
+  probe controls "Quibo demo" >"$work/box"
+  grep -qF "text=\"$says" "$work/box" || fail "$*: the box says $(grep 'text=' "$work/box")"
+  xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1 && fail "$*: the setup dialog is up"
+  press_until_gone Return "Quibo demo"
+  wait_game
+  [ "$game_rc" = "$rc" ] || fail "$*: exit code $game_rc, not $rc"
+}
+refused 2 "script.txt: line 1: not a demo" --playdemo script.txt
+refused 2 "--playdemo needs a file name" --playdemo
+refused 1 "cannot create demo file none\\demo.txt: " --record 'none\demo.txt'
+echo PASS
