@@ -46,6 +46,36 @@ missing=$(demo_missing "$work/trace.txt")
 [ -z "$missing" ] || fail "the Windows game lacks: $missing"
 echo "Windows demo: $(demo_last_tick "$work/run/win.txt") ticks, verified on Linux"
 
+# --- Full screen: the ticks under the results box and its dismissal are in
+# the demo, and the replay tool ticks inside its box until that ok.
+start_game --record box.txt
+wait_window "Quibo setup" >/dev/null
+click_control 2011
+click_control 1
+wait_gone "Quibo setup"
+wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
+box=
+for _ in $(seq 40); do
+  xdotool key space
+  sleep 0.5
+  box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true)
+  [ -n "$box" ] && break
+done
+[ -n "$box" ] || fail "no results box"
+under=$(( $(demo_last_tick "$work/run/box.txt") + 300 ))
+wait_for 30 demo_has_checkpoint "$work/run/box.txt" "$under" || fail "no ticks recorded under the box"
+press_until_gone Return "Game results"
+quit_with_escape
+[ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc in full screen"
+grep -qx '# fullscreen 1' "$work/run/box.txt" || fail "the demo is not a full-screen one"
+awk '$0 == "char 32" { open = 1; n = 0 } open && $1 == "tick" { n += ($2 == "" ? 1 : $2) }
+     $0 == "ok" { exit !(open && n >= 200) }' "$work/run/box.txt" || fail "the box's ticks are not before its ok"
+verify "$work/run/box.txt" >/dev/null 2>"$work/verify.log" ||
+  fail "the replay tool does not verify the full-screen demo: $(cat "$work/verify.log")"
+start_game --playdemo box.txt
+wait_game
+[ "$game_rc" = 0 ] || fail "the Windows program plays its full-screen demo with exit code $game_rc"
+
 # --- Recorded by the Linux program on the same display.
 mkdir -p "$work/linux"
 cp "$QUIBO_DATA"/* "$work/linux/"
