@@ -13,7 +13,7 @@ demo_has_checkpoint() {
 
 # demo_missing TRACE: what of a proper game the replay tool's trace lacks, one
 # word each; nothing when it has turns (to face along both axes), walking, a
-# prize taken, a capture and a new game after it.
+# prize taken, a capture, a prize placed after the flicker began, and a new game.
 demo_missing() {
   awk '
     $1 != "tick" { next }
@@ -22,8 +22,10 @@ demo_missing() {
     $5 != 0 && a == 0 { zAxis = 1 }
     $16 == 1 && ($3 != 0 || $4 != 0) { walked = 1 }
     $17 + $18 > 0 { pickup = 1 }
-    $16 == 0 { caught = 1 }
+    $16 == 0 && !caught { caught = 1; prizeAtCapture = $9 " " $10 }
     caught && $16 == 1 { newGame = 1 }
+    # The flicker draws from the random sequence: a later prize place shows its draws.
+    caught && $9 " " $10 != prizeAtCapture { respawned = 1 }
     END {
       if (!xAxis) print "facing-x"
       if (!zAxis) print "facing-z-after-a-turn"
@@ -31,6 +33,7 @@ demo_missing() {
       if (!pickup) print "pickup"
       if (!caught) print "capture"
       if (!newGame) print "new-game"
+      if (!respawned) print "prize-placed-after-the-flicker"
     }' "$1"
 }
 
