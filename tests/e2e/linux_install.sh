@@ -37,6 +37,26 @@ ln -s bin/quibo "$e2e_work/links/game"
 play "$e2e_work/links/bin/quibo"
 play "$e2e_work/links/game"
 
+# The launcher passes the demo options on; the program takes the file's name
+# (one with a blank, too) from where it was started, not from the data folder.
+mkdir -p "$e2e_work/player"
+rm -f "$e2e_work/rc"
+(cd "$e2e_work/player" && timeout 60 "$prefix/games/quibo" extra --record "my game.txt" >"$e2e_work/game.log" 2>&1
+ echo $? >"$e2e_work/rc") &
+e2e_game_pid=$!
+game=$(e2e_pass_dialog)
+e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "the recorded game does not play"
+e2e_keys "$game" Escape
+rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the recorded game"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc: $(cat "$e2e_work/game.log")"
+[ "$(tail -n 1 "$e2e_work/player/my game.txt")" = "char 27" ] || e2e_fail "no demo where the launcher was started"
+rm -f "$e2e_work/rc"
+(cd "$e2e_work/player" && timeout 60 "$prefix/games/quibo" --playdemo "my game.txt" >"$e2e_work/game.log" 2>&1
+ echo $? >"$e2e_work/rc") &
+e2e_game_pid=$!
+rc=$(e2e_wait_exit) || e2e_fail "the demo did not end"
+[ "$rc" = 0 ] || e2e_fail "the installed game plays its demo with exit code $rc: $(cat "$e2e_work/game.log")"
+
 # The data folder gone: the box and the line name it.
 mv "$prefix/share/quibo" "$prefix/share/quibo.away"
 rm -f "$e2e_work/rc"
