@@ -17,7 +17,12 @@ struct TextStream {
     bool mayHoldComments = true;
 };
 
-// Reads stream from its start to its end. Without memory for the text the
+// The largest model file read: far above any real model (a million
+// triangles take 155 MB), far below what a process may hold.
+constexpr size_t kModelSizeLimit = size_t(256) << 20;
+
+// Reads stream from its start to its end. Without memory for the text, or
+// with more than kModelSizeLimit bytes of it (never more is held), the
 // process ends with exit code 1, as for a model file that cannot be opened.
 void ReadTextStream(FILE* stream, TextStream* text);
 void FreeTextStream(TextStream* text);

@@ -38,14 +38,16 @@ void VRMLScale(VRMLModel* model, float factor);
 void VRMLCenter(VRMLModel* model);
 void VRMLFree(VRMLModel* model);
 
-// Fills an empty model from a model file; a file that cannot be opened ends
-// the process with exit code 1, recorded first in vrmlOpenFailure. Textures
-// it names are loaded through TexLoad.
+// Fills an empty model from a model file; a file that cannot be opened (one
+// missing, not a regular file or larger than kModelSizeLimit) ends the
+// process with exit code 1, recorded first in vrmlOpenFailure. Textures it
+// names are loaded through TexLoad.
 void VRMLLoad(VRMLModel* model, const char* path);
 
 // The model file VRMLLoad could not read, kept for a program that says why
 // the process ended (from an exit handler): its path, empty while none has
-// failed, and why (the system's error text for a failed open).
+// failed, and why (the system's error text for a failed open, or what
+// else made the file unreadable).
 struct VRMLOpenFailure {
     char path[256];
     char reason[128];

@@ -104,6 +104,47 @@ TEST(TextStream, SeeksTheLinesThatALineByLineSearchFinds) {
     }
 }
 
+// Texts of one long line (or a few) in which a keyword turns up every few
+// bytes and nearly every occurrence is one the search must pass over: on a
+// comment line, across a 254-character cut, behind a zero byte. Each is
+// searched to its end for every key, at several sizes, and every stop must
+// be the line-by-line search's stop.
+TEST(TextStream, SeeksLikeALineByLineSearchThroughLongLines) {
+    // Repeated, each piece makes one kind of line; "nate3" + 243 z's +
+    // "coordi" is 254 characters, so "coordinate3" lies across every cut.
+    const std::string pieces[] = {
+        "x#coordinate3",
+        "coordinate3",
+        std::string("\0coordinate3", 12),
+        "nate3" + std::string(243, 'z') + "coordi",
+        "coordinate3 point # x",
+        "#coordinate3\n",
+        std::string(300, 'q') + "coordinate3\n",
+    };
+    const char* const keys[] = {"coordinate3", "x", "point", "#", "coordinate", "q"};
+    for (size_t size : {size_t(1000), size_t(64) << 10, size_t(300) << 10}) {
+        for (const std::string& piece : pieces) {
+            std::string text;
+            while (text.size() < size) text += piece;
+            // One real line at the end, which only some keys find.
+            text += "\ncoordinate3 { point [ 1 2 3 ] }\n";
+            for (const char* key : keys) {
+                SCOPED_TRACE(testing::Message() << size << " bytes of " << piece.substr(0, 16) << ", " << key);
+                TwoStreams both = Open(text);
+                char fromFile[kLineSize] = "START";
+                char fromMemory[kLineSize] = "START";
+                int found;
+                do {
+                    found = SeekText(fromFile, both.file, key);
+                    ASSERT_EQ(found, SeekText(fromMemory, &both.memory, key));
+                    ASSERT_STREQ(fromFile, fromMemory);
+                } while (found);
+                Close(&both);
+            }
+        }
+    }
+}
+
 TEST(TextStream, AnEmptyFileGivesNoLine) {
     TwoStreams both = Open("");
     char buffer[kLineSize] = "Kept";
