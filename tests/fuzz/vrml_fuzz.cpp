@@ -60,6 +60,14 @@ bool Prepare() {
 
 }  // namespace
 
+// The renderer's host: the run's offscreen surface, with nothing to present.
+void HostDrawingAreaSize(int* width, int* height) {
+    *width = 64;
+    *height = 64;
+}
+
+void HostPresentFrame() {}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Prepare();
     if (!ready) std::abort();
