@@ -1,6 +1,9 @@
 // The model reader's in-memory text and fast line helpers against the plain
 // ones: the same lines, the same searches, the same packed text.
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -20,7 +23,9 @@ struct TwoStreams {
 
 TwoStreams Open(const std::string& text) {
     TwoStreams both{std::tmpfile(), {}};
-    std::fwrite(text.data(), 1, text.size(), both.file);
+    if (!both.file || std::fwrite(text.data(), 1, text.size(), both.file) != text.size()) {
+        ADD_FAILURE() << "cannot write the text to a temporary file";
+    }
     std::rewind(both.file);
     ReadTextStream(both.file, &both.memory);
     std::rewind(both.file);
@@ -152,6 +157,25 @@ TEST(TextStream, AnEmptyFileGivesNoLine) {
     EXPECT_STREQ(buffer, "kept");
     EXPECT_EQ(SeekText(buffer, &both.memory, "x"), 0);
     Close(&both);
+}
+
+// A stream that never ends (what a model file could grow into while read)
+// ends the process with exit code 1 once it passes the limit, having taken
+// no more than the limit: at the end the peak memory is checked, in KB.
+TEST(TextStream, AStreamPastTheSizeLimitEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                if (usage.ru_maxrss > long(kModelSizeLimit / 1024) * 5 / 2) std::_Exit(2);
+            });
+            FILE* endless = std::fopen("/dev/zero", "rb");
+            if (!endless) std::_Exit(3);
+            TextStream text;
+            ReadTextStream(endless, &text);
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 // The helpers as the reader first had them.
