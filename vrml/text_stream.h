@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "vrml/vrml.h"
+
 // A model file's text read once into memory. The reader walks the file a
 // dozen times; from memory a walk costs a copy per line instead of a stdio
 // call per line. The text is what the stream gave, so a text-mode stream's
@@ -16,10 +18,6 @@ struct TextStream {
     // no line of the text can be a comment.
     bool mayHoldComments = true;
 };
-
-// The largest model file read: far above any real model (a million
-// triangles take 155 MB), far below what a process may hold.
-constexpr size_t kModelSizeLimit = size_t(256) << 20;
 
 // Reads stream from its start to its end. Without memory for the text, or
 // with more than kModelSizeLimit bytes of it (never more is held), the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -37,6 +38,10 @@ void VRMLBounds(VRMLModel* model);
 void VRMLScale(VRMLModel* model, float factor);
 void VRMLCenter(VRMLModel* model);
 void VRMLFree(VRMLModel* model);
+
+// The largest model file read: far above any real model (a million
+// triangles take 155 MB), far below what a process may hold.
+constexpr size_t kModelSizeLimit = size_t(256) << 20;
 
 // Fills an empty model from a model file; a file that cannot be opened (one
 // missing, not a regular file or larger than kModelSizeLimit) ends the

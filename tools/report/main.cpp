@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fclose(probe);
+    if (size > kModelSizeLimit) {
+        std::fprintf(stderr, "quibo-report: model %s is larger than %zu MB\n", argv[1], kModelSizeLimit >> 20);
+        return 1;
+    }
     // The model's textures are uploaded while it loads, so a context must be current.
     OffscreenContext* context = CreateOffscreenContext(64, 64);
     if (!context) {
