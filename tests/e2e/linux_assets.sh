@@ -56,8 +56,13 @@ for kind in fifo directory oversize; do
     e2e_start_game "$program"
     dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog ($kind robot.wrl)"
     e2e_keys "$dialog" Return
+    box=$(e2e_error_box) || e2e_fail "no box with a $kind robot.wrl"
+    e2e_keys "$box" Return
     rc=$(e2e_wait_exit) || e2e_fail "no end with a $kind robot.wrl"
     [ "$rc" = 1 ] || e2e_fail "exit code $rc with a $kind robot.wrl"
+    why="not a regular file"
+    [ "$kind" = oversize ] && why="larger than 256 MB"
+    grep -q "robot.wrl in .*: $why\$" "$e2e_work/game.log" || e2e_fail "not said why: $(cat "$e2e_work/game.log")"
     rm -rf "$e2e_work/data" "$e2e_work/rc"
 
     e2e_copy_data "$data"
