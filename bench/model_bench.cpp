@@ -1,5 +1,7 @@
 // Model reading: VRMLLoad on generated models of 1 k to 1 M triangles, in
-// bytes and triangles per second, to show how the cost grows with the size.
+// bytes and triangles per second, to show how the cost grows with the size;
+// and on the search's worst case, one line of keywords it must pass over,
+// from 64 KB to 4 MB, where the time per MB should stay flat.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -76,8 +78,41 @@ void BM_VRMLLoad(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
 }
 
+// One line of "x#coordinate3" of the given KB: every keyword on it lies on a
+// comment line, so every search passes over all of them.
+std::map<int64_t, BenchFile> lineFiles;
+
+const BenchFile& OneLineFile(int64_t kilobytes) {
+    BenchFile& file = lineFiles[kilobytes];
+    if (file.path.empty() && !BenchDir().empty()) {
+        file.path = BenchDir() + "/line-" + std::to_string(kilobytes) + ".wrl";
+        std::string text;
+        while (text.size() < size_t(kilobytes) * 1024) text += "x#coordinate3";
+        FILE* f = std::fopen(file.path.c_str(), "wb");
+        const bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (f && std::fclose(f) == 0 && written) file.bytes = long(text.size());
+    }
+    return file;
+}
+
+void BM_VRMLLoadOneLine(benchmark::State& state) {
+    const BenchFile& file = OneLineFile(state.range(0));
+    if (file.bytes == 0) {
+        state.SkipWithError("cannot write the model file");
+        return;
+    }
+    for (auto _ : state) {
+        VRMLModel model{};
+        VRMLLoad(&model, file.path.c_str());
+        VRMLFree(&model);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.bytes);
+    state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_VRMLLoadOneLine)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Apply(AddSpread);
 BENCHMARK(BM_VRMLLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Apply(AddSpread);
 
 int main(int argc, char** argv) {
@@ -86,5 +121,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& entry : files) std::remove(entry.second.path.c_str());
+    for (const auto& entry : lineFiles) std::remove(entry.second.path.c_str());
     return 0;
 }

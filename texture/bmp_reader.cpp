@@ -1,7 +1,16 @@
 #include "texture/texture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 
 uint32_t bmpWidth = 0;
@@ -10,6 +19,7 @@ uint32_t bmpHeight = 0;
 namespace {
 
 const uint32_t kHeaderBytes = 54;  // file header (14) + info header (40)
+const uint32_t kMaxPixels = INT32_MAX / 6;
 
 uint32_t ReadU32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -17,7 +27,7 @@ uint32_t ReadU32(const unsigned char* p) {
 
 uint16_t ReadU16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// 64-bit positions, so a size check cannot wrap on Windows' 32-bit long.
+// 64-bit positions, so a seek cannot wrap on Windows' 32-bit long.
 bool SeekTo(FILE* file, uint64_t position) {
 #ifdef _WIN32
     return _fseeki64(file, int64_t(position), SEEK_SET) == 0;
@@ -26,30 +36,17 @@ bool SeekTo(FILE* file, uint64_t position) {
 #endif
 }
 
-bool FileSize(FILE* file, uint64_t* size) {
-#ifdef _WIN32
-    if (_fseeki64(file, 0, SEEK_END) != 0) return false;
-    int64_t end = _ftelli64(file);
-#else
-    if (fseeko(file, 0, SEEK_END) != 0) return false;
-    int64_t end = ftello(file);
-#endif
-    if (end < 0) return false;
-    *size = uint64_t(end);
-    return true;
-}
-
 // Reads the padded rows into a packed buffer, bottom row first whatever the
 // file's row order. Null when the file cannot deliver them all.
-unsigned char* ReadPixels(FILE* file, uint32_t offset, uint32_t width, uint32_t height, bool topDown) {
+unsigned char* ReadPixels(FILE* file, uint64_t fileSize, uint32_t offset, uint32_t width, uint32_t height,
+                          bool topDown) {
+    // The rescaler hands the image to GLU, which sizes its 16-bit copy of it,
+    // 6 bytes a pixel, as a signed 32-bit int; a larger image would wrap it.
+    // Compared as a quotient, as the product may pass even 64 bits.
+    if (width > kMaxPixels / height) return nullptr;
     const uint64_t rowBytes = uint64_t(width) * 3;
     const uint64_t stride = (rowBytes + 3) & ~uint64_t(3);
-    // Compared before multiplying: a row of up to 2^34 bytes times 2^31 rows
-    // wraps even in 64 bits.
-    if (rowBytes > UINT32_MAX / height) return nullptr;
     const uint64_t packedBytes = rowBytes * height;
-    uint64_t fileSize = 0;
-    if (!FileSize(file, &fileSize)) return nullptr;
     // The last row may come without its padding.
     if (uint64_t(offset) + stride * (height - 1) + rowBytes > fileSize) return nullptr;
     if (!SeekTo(file, offset)) return nullptr;
@@ -71,6 +68,47 @@ unsigned char* ReadPixels(FILE* file, uint32_t offset, uint32_t width, uint32_t 
 
 }  // namespace
 
+FILE* OpenRegularFile(const char* path, [[maybe_unused]] bool text, uint64_t* size) {
+#ifdef O_NONBLOCK
+    // Non-blocking, so that a FIFO without a writer cannot hold the open;
+    // reads of a regular file do not look at the flag.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+#else
+    // No FIFOs here, but a device name (CON, AUX) would open one to wait on:
+    // only a regular file is opened at all.
+    struct _stat64 named;
+    if (_stat64(path, &named) != 0) return nullptr;
+    if (!S_ISREG(named.st_mode)) {
+        errno = 0;
+        return nullptr;
+    }
+    const int fd = _open(path, _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
+#endif
+    if (fd < 0) return nullptr;
+    // What was opened decides, whatever the name pointed at a moment before.
+#ifdef _WIN32
+    struct _stat64 opened;
+    const bool regular = _fstat64(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    FILE* file = regular ? _fdopen(fd, text ? "rt" : "rb") : nullptr;
+#else
+    struct stat opened;
+    const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    FILE* file = regular ? fdopen(fd, "r") : nullptr;
+#endif
+    if (file) {
+        *size = uint64_t(opened.st_size);
+        return file;
+    }
+    const int error = regular ? errno : 0;
+#ifdef _WIN32
+    _close(fd);
+#else
+    close(fd);
+#endif
+    errno = error;
+    return nullptr;
+}
+
 void SwapRB(unsigned char* buffer, uint32_t length) {
     // A trailing partial group is left alone: nothing past length is touched.
     for (uint64_t i = 0; i + 2 < length; i += 3) {
@@ -83,7 +121,8 @@ void SwapRB(unsigned char* buffer, uint32_t length) {
 int LoadBMP(const char* path, int slot) {
     // Read-only: an image the player may read but not write (an installed
     // game's data) must still load.
-    FILE* file = std::fopen(path, "rb");
+    uint64_t fileSize = 0;
+    FILE* file = OpenRegularFile(path, false, &fileSize);
     if (!file) return 0;
     unsigned char header[kHeaderBytes];
     if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes || ReadU16(header + 26) != 1 ||
@@ -100,7 +139,7 @@ int LoadBMP(const char* path, int slot) {
     const bool topDown = heightField & 0x80000000u;
     const uint32_t height = topDown ? 0u - heightField : heightField;
     unsigned char* pixels = nullptr;
-    if (width != 0 && height != 0) pixels = ReadPixels(file, offset, width, height, topDown);
+    if (width != 0 && height != 0) pixels = ReadPixels(file, fileSize, offset, width, height, topDown);
     std::fclose(file);
     if (!pixels) return 0;
     bmpWidth = width;

@@ -47,7 +47,12 @@ void ReadTextStream(FILE* stream, TextStream* text) {
         if (!text->text) std::exit(1);
         text->size += std::fread(text->text + text->size, 1, capacity - text->size, stream);
         if (text->size < capacity) break;
-        capacity *= 2;
+        if (capacity == kModelSizeLimit) {
+            // Full at the limit: one byte more and it is no model of ours.
+            if (std::fgetc(stream) != EOF) std::exit(1);
+            break;
+        }
+        capacity = capacity * 2 < kModelSizeLimit ? capacity * 2 : kModelSizeLimit;
         text->text = static_cast<char*>(std::realloc(text->text, capacity));
     }
     LowerText(text->text, text->size);
@@ -84,15 +89,22 @@ bool MayHoldComments(const TextStream* text) {
 // the line that holds an occurrence starts at the last newline in front of
 // it (or the position) plus a whole number of 254-character cuts. That line
 // is the one ReadLine would stop on if the key lies wholly inside it, before
-// any zero byte, and the line is not a comment; otherwise the search goes on.
+// any zero byte, and the line is not a comment. A line that fails for one
+// occurrence fails for every later one in it, so the search goes on behind
+// the line; the newline in front is carried along rather than looked for
+// backwards, which would make a long line cost its length per occurrence.
 int SeekText(char* buffer, TextStream* text, const char* key) {
     const size_t keyLength = std::strlen(key);
-    const char* const position = text->text + text->position;
     const char* const end = text->text + text->size;
-    const char* found = keyLength == 0 ? nullptr : Search(position, end, key, keyLength);
+    const char* lineStart = text->text + text->position;
+    const char* scanned = lineStart;
+    const char* found = keyLength == 0 ? nullptr : Search(lineStart, end, key, keyLength);
     while (found) {
-        const char* lineStart = found;
-        while (lineStart > position && lineStart[-1] != '\n') --lineStart;
+        while (const void* newline = std::memchr(scanned, '\n', static_cast<size_t>(found - scanned))) {
+            scanned = static_cast<const char*>(newline) + 1;
+            lineStart = scanned;
+        }
+        scanned = found;
         const char* start = lineStart + (found - lineStart) / (kLineSize - 1) * (kLineSize - 1);
         const size_t left = static_cast<size_t>(end - start);
         size_t length = left < kLineSize - 1 ? left : kLineSize - 1;
@@ -108,7 +120,7 @@ int SeekText(char* buffer, TextStream* text, const char* key) {
                 return 1;
             }
         }
-        found = Search(found + 1, end, key, keyLength);
+        found = Search(start + length, end, key, keyLength);
     }
     // No line holds it: read to the end as the line by line search does, which
     // leaves the text's last line in buffer.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "vrml/vrml.h"
+
 // A model file's text read once into memory. The reader walks the file a
 // dozen times; from memory a walk costs a copy per line instead of a stdio
 // call per line. The text is what the stream gave, so a text-mode stream's
@@ -17,7 +19,8 @@ struct TextStream {
     bool mayHoldComments = true;
 };
 
-// Reads stream from its start to its end. Without memory for the text the
+// Reads stream from its start to its end. Without memory for the text, or
+// with more than kModelSizeLimit bytes of it (never more is held), the
 // process ends with exit code 1, as for a model file that cannot be opened.
 void ReadTextStream(FILE* stream, TextStream* text);
 void FreeTextStream(TextStream* text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -38,14 +39,20 @@ void VRMLScale(VRMLModel* model, float factor);
 void VRMLCenter(VRMLModel* model);
 void VRMLFree(VRMLModel* model);
 
-// Fills an empty model from a model file; a file that cannot be opened ends
-// the process with exit code 1, recorded first in vrmlOpenFailure. Textures
-// it names are loaded through TexLoad.
+// The largest model file read: far above any real model (a million
+// triangles take 155 MB), far below what a process may hold.
+constexpr size_t kModelSizeLimit = size_t(256) << 20;
+
+// Fills an empty model from a model file; a file that cannot be opened (one
+// missing, not a regular file or larger than kModelSizeLimit) ends the
+// process with exit code 1, recorded first in vrmlOpenFailure. Textures it
+// names are loaded through TexLoad.
 void VRMLLoad(VRMLModel* model, const char* path);
 
 // The model file VRMLLoad could not read, kept for a program that says why
 // the process ended (from an exit handler): its path, empty while none has
-// failed, and why (the system's error text for a failed open).
+// failed, and why (the system's error text for a failed open, or what
+// else made the file unreadable).
 struct VRMLOpenFailure {
     char path[256];
     char reason[128];

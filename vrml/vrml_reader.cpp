@@ -14,9 +14,16 @@
 VRMLOpenFailure vrmlOpenFailure;
 
 void VRMLLoad(VRMLModel* model, const char* path) {
-    FILE* stream = std::fopen(path, "rt");
-    if (!stream) {
-        std::snprintf(vrmlOpenFailure.reason, sizeof vrmlOpenFailure.reason, "%s", std::strerror(errno));
+    uint64_t size = 0;
+    FILE* stream = OpenRegularFile(path, true, &size);
+    // Too large to be a model: unreadable, before a byte of it is read.
+    if (!stream || size > kModelSizeLimit) {
+        char* reason = vrmlOpenFailure.reason;
+        if (stream) {
+            std::snprintf(reason, sizeof vrmlOpenFailure.reason, "larger than %zu MB", kModelSizeLimit >> 20);
+        } else {
+            std::snprintf(reason, sizeof vrmlOpenFailure.reason, "%s", errno ? std::strerror(errno) : "not a regular file");
+        }
         std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
         std::exit(1);
     }

@@ -2,6 +2,7 @@
 // code and saved frames.
 #include <gmock/gmock.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -50,13 +51,14 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
     }
 
-    // Runs the program in dir with the script on stdin.
+    // Runs the program in dir with the script on stdin; one that has not
+    // ended within the limit is stopped and fails with code 124.
     ReplayRun Replay(const std::string& args, const std::string& script) {
         std::ofstream file(dir + "/script.txt");
         file << script;
         file.close();
         EXPECT_TRUE(file) << "cannot write the script";
-        const std::string command = "cd '" + dir + "' && '" QUIBO_REPLAY "' " + args +
+        const std::string command = "cd '" + dir + "' && timeout 30 '" QUIBO_REPLAY "' " + args +
                                     " < script.txt > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         ReplayRun run;
@@ -184,6 +186,73 @@ TEST_F(ReplayTest, MissingModelEndsWithExitCodeOne) {
     const ReplayRun run = Replay("--data data", "tick");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty());
+}
+
+// What the tests put in place of an asset: a pipe nobody writes (which holds
+// whoever opens it), a directory, or a sparse file too large to be read.
+enum class Stand { Fifo, Directory, Oversize };
+
+const struct {
+    Stand stand;
+    const char* what;
+} kStands[] = {{Stand::Fifo, "FIFO"}, {Stand::Directory, "directory"}, {Stand::Oversize, "oversize"}};
+
+bool MakeStand(Stand stand, const std::string& path, uintmax_t oversize, const std::string& header) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) return false;
+    switch (stand) {
+        case Stand::Fifo:
+            return mkfifo(path.c_str(), 0600) == 0;
+        case Stand::Directory:
+            return std::filesystem::create_directory(path, error);
+        case Stand::Oversize: {
+            std::ofstream file(path, std::ios::binary);
+            file << header;
+            file.close();
+            if (!file) return false;
+            std::filesystem::resize_file(path, oversize, error);
+            return !error;
+        }
+    }
+    return false;
+}
+
+// A model that cannot be read ends the run as a missing one does, at once:
+// a pipe is not waited on, an oversize file (one byte past 256 MB) not read.
+TEST_F(ReplayTest, UnreadableModelsEndWithExitCodeOne) {
+    for (const auto& s : kStands) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(MakeStand(s.stand, data + "/robot.wrl", (uintmax_t(256) << 20) + 1, "#VRML V1.0 ascii\n"));
+        const ReplayRun run = Replay("--data data", "tick");
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_TRUE(run.lines.empty());
+    }
+}
+
+// An image that cannot be read is a failed load: the floor goes untextured
+// and the game plays. The oversize one is 4 x 178956971 pixels, 2 GiB, whose
+// 16-bit copy in GLU would pass a 32-bit size.
+TEST_F(ReplayTest, UnreadableImagesLeaveTheFloorBareAndTheGamePlays) {
+    std::string header(54, '\0');
+    const unsigned char fields[][2] = {{0, 'B'}, {1, 'M'}, {10, 54}, {14, 40}, {18, 4}, {26, 1}, {28, 24}};
+    for (const auto& f : fields) header[f[0]] = static_cast<char>(f[1]);
+    const uint32_t height = 178956971;
+    for (int i = 0; i < 4; ++i) header[22 + i] = static_cast<char>(height >> (8 * i));
+    for (const auto& s : kStands) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(MakeStand(s.stand, data + "/floor.bmp", 54 + uintmax_t(12) * height, header));
+        std::filesystem::remove(dir + "/floor.png");
+        const ReplayRun run = Replay("--data data --size 320x240 --save 1:floor.png", "tick 2");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.lines.size(), 2u);
+        const Picture picture = ReadPng(dir + "/floor.png");
+        ASSERT_EQ(picture.width, 320);
+        // Not the grey floor image's colour: no texture on the floor.
+        const unsigned char* floorPixel = picture.At(160, 200);
+        EXPECT_FALSE(floorPixel[0] == 200 && floorPixel[1] == 198 && floorPixel[2] == 200)
+            << int(floorPixel[0]) << " " << int(floorPixel[1]) << " " << int(floorPixel[2]);
+    }
 }
 
 // Standing still, the hunting robot catches the player; Space then starts a

@@ -1,5 +1,6 @@
-// Loads each input as a model file, compiles it into a display list, writes
-// its report and frees it: every input must end without a fault.
+// Loads each input as the game loads its props (scaled, compiled and drawn
+// from the display list), then as the report tool does (loaded and reported):
+// every input must end without a fault.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "offscreen/offscreen.h"
+#include "render/render.h"
 #include "texture/texture.h"
 #include "vrml/vrml.h"
 
@@ -24,15 +26,47 @@ void RemoveWorkDir() {
     std::filesystem::remove_all(workDir, ignored);
 }
 
+bool WriteFile(const char* path, const void* data, size_t size) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+// A 2 x 2 24-bit BMP: the texture the seeds name ("Tex.bmp", read lower-case),
+// so the fuzzer also walks a model whose texture loads.
+bool WriteTexture() {
+    unsigned char bmp[70] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+                             0, 0, 1, 0, 24, 0};
+    for (int i = 54; i < 70; ++i) bmp[i] = static_cast<unsigned char>(i * 37);
+    return WriteFile("tex.bmp", bmp, sizeof bmp);
+}
+
+// The score prop is always this one triangle; the robot prop is the input.
+const char kScoreModel[] =
+    "#VRML V1.0 ascii\nCoordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] }\nNormal { vector [ 0 0 1 ] }\n"
+    "TextureCoordinate2 { point [ 0 0, 1 0, 0 1 ] }\nIndexedFaceSet {\ncoordIndex [\n0, 1, 2, -1,\n]\n"
+    "normalIndex [\n0, 0, 0, -1,\n]\ntextureCoordIndex [\n0, 1, 2, -1,\n]\n}\n";
+
 bool Prepare() {
     if (!mkdtemp(workDir) || !getcwd(fuzzerDir, sizeof fuzzerDir)) return false;
     std::atexit(RemoveWorkDir);
     if (!CreateOffscreenContext(64, 64)) return false;
     TexInit(100);
-    return true;
+    if (chdir(workDir) != 0) return false;
+    const bool written = WriteTexture() && WriteFile("score.wrl", kScoreModel, sizeof kScoreModel - 1);
+    return chdir(fuzzerDir) == 0 && written;
 }
 
 }  // namespace
+
+// The renderer's host: the run's offscreen surface, with nothing to present.
+void HostDrawingAreaSize(int* width, int* height) {
+    *width = 64;
+    *height = 64;
+}
+
+void HostPresentFrame() {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Prepare();
@@ -40,15 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Texture names in an input resolve in, and the report lands in, a
     // directory of the run's own; the fuzzer reads its corpus from its own.
     if (chdir(workDir) != 0) std::abort();
-    FILE* file = std::fopen("input.wrl", "wb");
-    if (!file) std::abort();
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    if (std::fclose(file) != 0 || !written) std::abort();
+    if (!WriteFile("robot.wrl", data, size)) std::abort();
     // Start every input with slot 1 free, so the table never fills.
     texTable.nextTexSlot = 1;
+    LoadProps();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 1.0, -1.0, 1.0, -2.0, 2.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glCallList(2);
+    glFinish();
     VRMLModel model{};
-    VRMLLoad(&model, "input.wrl");
-    VRMLCompile(&model, 1);
+    VRMLLoad(&model, "robot.wrl");
     VRMLLog(&model);
     VRMLFree(&model);
     if (chdir(fuzzerDir) != 0) std::abort();

@@ -1,4 +1,6 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,9 +18,11 @@ protected:
         ASSERT_FALSE(dir.path.empty());
     }
     void TearDown() override { ScratchLeave(dir); }
-    // Runs the tool in the scratch directory; its exit code.
+    // Runs the tool in the scratch directory; its exit code (124 when it had
+    // not ended within the limit).
     static int Run(const std::string& arguments) {
-        const std::string command = std::string("'") + QUIBO_REPORT_TOOL + "' " + arguments + " 2>stderr.txt";
+        const std::string command =
+            std::string("timeout 30 '") + QUIBO_REPORT_TOOL + "' " + arguments + " 2>stderr.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -42,6 +46,24 @@ TEST_F(ReportToolTest, MissingModelSaysSoInOneLine) {
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), error.size() - 1);
     EXPECT_TRUE(ReadFile("Tessora LOG.txt").empty());
+}
+
+// A pipe nobody writes, a directory, a file one byte past the size limit
+// (sparse): each is named in one line, with no report.
+TEST_F(ReportToolTest, UnreadableModelsSaySoInOneLine) {
+    ASSERT_EQ(mkfifo("fifo.wrl", 0600), 0);
+    ASSERT_EQ(mkdir("directory.wrl", 0700), 0);
+    WriteFile("oversize.wrl", "#VRML V1.0 ascii\n");
+    ASSERT_EQ(truncate("oversize.wrl", off_t(kModelSizeLimit) + 1), 0);
+    for (const char* name : {"fifo.wrl", "directory.wrl", "oversize.wrl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run(name), 1);
+        const std::string error = ReadFile("stderr.txt");
+        EXPECT_NE(error.find(name), std::string::npos);
+        ASSERT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), error.size() - 1);
+        EXPECT_TRUE(ReadFile("Tessora LOG.txt").empty());
+    }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +15,7 @@
 #include "tests/gl/gl_test.h"
 #include "tests/gl/vrml_files.h"
 #include "texture/texture.h"
+#include "vrml/text_stream.h"
 #include "vrml/vrml.h"
 
 namespace {
@@ -369,6 +375,44 @@ TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOneAndRecordsWhy) {
             },
             ::testing::ExitedWithCode(1), "failed <" + c.recorded + ">: " + std::strerror(c.error) + "\n")
             << c.path;
+    }
+}
+
+// A name that is no regular file, or a file too large to be a model, is a
+// model that cannot be opened: exit code 1, with why, before anything could
+// wait on a pipe without a writer or read an endless device. The oversize
+// file is sparse: one byte past the limit, none of it on disk.
+TEST_F(VRMLReaderTest, UnreadableFilesEndTheProcessWithCodeOneAndRecordWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(mkfifo("fifo.wrl", 0600), 0);
+    ASSERT_EQ(mkdir("directory.wrl", 0700), 0);
+    WriteFile("oversize.wrl", "#VRML V1.0 ascii\n");
+    ASSERT_EQ(truncate("oversize.wrl", off_t(kModelSizeLimit) + 1), 0);
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {{"fifo.wrl", "not a regular file"},
+                 {"directory.wrl", "not a regular file"},
+                 {"/dev/zero", "not a regular file"},
+                 {"oversize.wrl", "larger than 256 MB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The child removes its scratch directory as it ends, the files
+        // still in it while it loads; the alarm ends a child that waits.
+        static std::string childDir;
+        childDir = dir.path;
+        EXPECT_EXIT(
+            {
+                std::atexit([] {
+                    std::error_code ignored;
+                    std::filesystem::remove_all(childDir, ignored);
+                });
+                std::atexit(PrintOpenFailure);
+                alarm(20);
+                VRMLLoad(&model, c.path);
+                ScratchLeave(dir);
+            },
+            ::testing::ExitedWithCode(1), std::string("failed <") + c.path + ">: " + c.reason + "\n");
     }
 }
 

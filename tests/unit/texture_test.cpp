@@ -1,8 +1,15 @@
 // Texture module parts that need no GL: the byte swap, the size rule and the
 // files the reader refuses before any pixel reaches the rescaler.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,4 +147,68 @@ TEST_F(LoadBMPRefusal, PixelsOffsetPastTheEnd) {
     const std::string path = TestFilePath("offset_past_end.bmp");
     WriteBytes(path, bytes);
     ExpectRefused(path, "offset 60");
+}
+
+// Only a regular file is an image: whatever else a name points at is refused
+// like a missing file, and a pipe nobody writes must not hold the reader (the
+// alarm ends the test if it does).
+TEST_F(LoadBMPRefusal, NamesThatAreNoRegularFile) {
+    const std::string fifo = TestFilePath("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string directory = TestFilePath("directory.bmp");
+    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    const std::string socketPath = TestFilePath("socket.bmp");
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    const struct {
+        std::string path;
+        const char* what;
+    } cases[] = {{fifo, "FIFO"}, {directory, "directory"}, {socketPath, "socket"}, {"/dev/zero", "device"}};
+    alarm(20);
+    for (const auto& c : cases) ExpectRefused(c.path, c.what);
+    alarm(0);
+    close(listening);
+}
+
+// Pixels that fit 32 bits but whose 6-byte-a-pixel copy in GLU would not: a
+// sparse file long enough for every row, so only the size rule can refuse
+// it. In a child process, whose peak memory shows whether the 2 GiB (or
+// 1 GiB) of pixels were ever taken and read.
+TEST_F(LoadBMPRefusal, ImagesTooLargeForTheRescalerWithoutAllocating) {
+    const struct {
+        uint32_t width;
+        int32_t height;
+        const char* what;
+    } cases[] = {{4, 178956971, "4 x 178956971, 2 GiB of pixels"},
+                 {4, 89478486, "4 x 89478486, one row past the rescaler's limit"},
+                 {89478486, -4, "89478486 x 4, top-down"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpFile f;
+        f.width = c.width;
+        f.height = c.height;
+        const std::string path = WriteBmp("too_large", f, 0);
+        const uint64_t rows = c.height < 0 ? uint64_t(-int64_t(c.height)) : uint64_t(c.height);
+        const uint64_t stride = (uint64_t(c.width) * 3 + 3) / 4 * 4;
+        ASSERT_EQ(truncate(path.c_str(), off_t(54 + stride * rows)), 0);
+        EXPECT_EXIT(
+            {
+                rusage before{};
+                getrusage(RUSAGE_SELF, &before);
+                const int loaded = LoadBMP(path.c_str(), 1);
+                rusage after{};
+                getrusage(RUSAGE_SELF, &after);
+                // ru_maxrss is in KB: less than 64 MB more at the peak.
+                const bool small = after.ru_maxrss - before.ru_maxrss < 64 * 1024;
+                std::_Exit(loaded == 0 && bmpWidth == 7 && small ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+    }
 }

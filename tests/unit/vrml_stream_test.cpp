@@ -1,6 +1,9 @@
 // The model reader's in-memory text and fast line helpers against the plain
 // ones: the same lines, the same searches, the same packed text.
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -20,7 +23,9 @@ struct TwoStreams {
 
 TwoStreams Open(const std::string& text) {
     TwoStreams both{std::tmpfile(), {}};
-    std::fwrite(text.data(), 1, text.size(), both.file);
+    if (!both.file || std::fwrite(text.data(), 1, text.size(), both.file) != text.size()) {
+        ADD_FAILURE() << "cannot write the text to a temporary file";
+    }
     std::rewind(both.file);
     ReadTextStream(both.file, &both.memory);
     std::rewind(both.file);
@@ -104,6 +109,47 @@ TEST(TextStream, SeeksTheLinesThatALineByLineSearchFinds) {
     }
 }
 
+// Texts of one long line (or a few) in which a keyword turns up every few
+// bytes and nearly every occurrence is one the search must pass over: on a
+// comment line, across a 254-character cut, behind a zero byte. Each is
+// searched to its end for every key, at several sizes, and every stop must
+// be the line-by-line search's stop.
+TEST(TextStream, SeeksLikeALineByLineSearchThroughLongLines) {
+    // Repeated, each piece makes one kind of line; "nate3" + 243 z's +
+    // "coordi" is 254 characters, so "coordinate3" lies across every cut.
+    const std::string pieces[] = {
+        "x#coordinate3",
+        "coordinate3",
+        std::string("\0coordinate3", 12),
+        "nate3" + std::string(243, 'z') + "coordi",
+        "coordinate3 point # x",
+        "#coordinate3\n",
+        std::string(300, 'q') + "coordinate3\n",
+    };
+    const char* const keys[] = {"coordinate3", "x", "point", "#", "coordinate", "q"};
+    for (size_t size : {size_t(1000), size_t(64) << 10, size_t(300) << 10}) {
+        for (const std::string& piece : pieces) {
+            std::string text;
+            while (text.size() < size) text += piece;
+            // One real line at the end, which only some keys find.
+            text += "\ncoordinate3 { point [ 1 2 3 ] }\n";
+            for (const char* key : keys) {
+                SCOPED_TRACE(testing::Message() << size << " bytes of " << piece.substr(0, 16) << ", " << key);
+                TwoStreams both = Open(text);
+                char fromFile[kLineSize] = "START";
+                char fromMemory[kLineSize] = "START";
+                int found;
+                do {
+                    found = SeekText(fromFile, both.file, key);
+                    ASSERT_EQ(found, SeekText(fromMemory, &both.memory, key));
+                    ASSERT_STREQ(fromFile, fromMemory);
+                } while (found);
+                Close(&both);
+            }
+        }
+    }
+}
+
 TEST(TextStream, AnEmptyFileGivesNoLine) {
     TwoStreams both = Open("");
     char buffer[kLineSize] = "Kept";
@@ -111,6 +157,25 @@ TEST(TextStream, AnEmptyFileGivesNoLine) {
     EXPECT_STREQ(buffer, "kept");
     EXPECT_EQ(SeekText(buffer, &both.memory, "x"), 0);
     Close(&both);
+}
+
+// A stream that never ends (what a model file could grow into while read)
+// ends the process with exit code 1 once it passes the limit, having taken
+// no more than the limit: at the end the peak memory is checked, in KB.
+TEST(TextStream, AStreamPastTheSizeLimitEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                if (usage.ru_maxrss > long(kModelSizeLimit / 1024) * 5 / 2) std::_Exit(2);
+            });
+            FILE* endless = std::fopen("/dev/zero", "rb");
+            if (!endless) std::_Exit(3);
+            TextStream text;
+            ReadTextStream(endless, &text);
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 // The helpers as the reader first had them.

@@ -11,13 +11,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quibo-report MODEL.wrl\n");
         return 2;
     }
-    // VRMLLoad ends the process silently on a missing file; say why first.
-    FILE* probe = std::fopen(argv[1], "rt");
+    // VRMLLoad ends the process silently on a file it cannot open; say why first.
+    uint64_t size = 0;
+    FILE* probe = OpenRegularFile(argv[1], true, &size);
     if (!probe) {
         std::fprintf(stderr, "quibo-report: cannot open model %s\n", argv[1]);
         return 1;
     }
     std::fclose(probe);
+    if (size > kModelSizeLimit) {
+        std::fprintf(stderr, "quibo-report: model %s is larger than %zu MB\n", argv[1], kModelSizeLimit >> 20);
+        return 1;
+    }
     // The model's textures are uploaded while it loads, so a context must be current.
     OffscreenContext* context = CreateOffscreenContext(64, 64);
     if (!context) {
