@@ -155,8 +155,13 @@ titles_seen() {
 
 # click_control ID: a real mouse click on the middle of a control of the setup dialog.
 click_control() {
-  local line
-  line=$(probe controls "Quibo setup" | grep "^control id=$1 ") || fail "no control $1"
+  local line=
+  # A dialog just shown may not list its controls yet.
+  for _ in $(seq 50); do
+    line=$(probe controls "Quibo setup" | grep "^control id=$1 ") && break
+    sleep 0.2
+  done
+  [ -n "$line" ] || fail "no control $1"
   local at size
   at=$(field "$line" at)
   size=$(field "$line" size)

@@ -61,7 +61,8 @@ settled_shot() {
   [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
   rm -f "$last"
   for _ in $(seq 100); do
-    timeout 20 import -window "$1" "${crop[@]}" "$2" || return 1
+    # A window the window manager has not shown yet cannot be read: look again.
+    timeout 20 import -window "$1" "${crop[@]}" "$2" 2>/dev/null || { sleep 0.2; continue; }
     if [ "$(convert "$2" -format '%k' info:)" -gt 1 ] && [ -f "$last" ] &&
       [ "$(compare -metric AE "$2" "$last" null: 2>&1 | awk '{ print $1 }')" = 0 ]; then
       rm -f "$last"
