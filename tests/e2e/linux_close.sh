@@ -31,11 +31,7 @@ e2e_wait_gone '^Quibo' || e2e_fail "a window is left after the end"
 # game as well, and takes the box with it.
 rm -f "$e2e_work/rc"
 e2e_start_game "$program"
-dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
-# The "Switch to Fullscreen" box.
-xdotool mousemove --window "$dialog" 175 143 click 1
-e2e_keys "$dialog" Return
-game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no full-screen game window"
+game=$(e2e_pass_dialog_fullscreen) || exit 1
 e2e_results_box "$game" >/dev/null || e2e_fail "no results box after Space"
 "$close_window" "$game" || e2e_fail "close request not sent"
 rc=$(e2e_wait_exit) || e2e_fail "the close box did not end the game under the results box"

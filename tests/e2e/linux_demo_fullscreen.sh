@@ -15,18 +15,7 @@ wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 demo=$e2e_work/box.txt
 
 e2e_start_game "$program" --record "$demo"
-dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
-# The "Switch to Fullscreen" box: 112, 84 dialog units is 168, 137 pixels.
-xdotool mousemove --window "$dialog" 175 143 click 1
-mark=
-box_checked() {
-  settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
-  mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
-  awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }'
-}
-wait_for 20 box_checked || e2e_fail "full-screen box not checked ($mark)"
-e2e_keys "$dialog" Return
-game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
+game=$(e2e_pass_dialog_fullscreen) || exit 1
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"

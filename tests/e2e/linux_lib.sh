@@ -140,6 +140,25 @@ e2e_pass_dialog() {
     echo "$game"
 }
 
+# e2e_pass_dialog_fullscreen: waits for the setup dialog, checks its
+# "Switch to Fullscreen" box (112, 84 dialog units: 168, 137 pixels) with a
+# real click, presses Enter once it shows checked, and prints the game
+# window's id.
+e2e_pass_dialog_fullscreen() {
+    local dialog game mark=
+    dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
+    xdotool mousemove --window "$dialog" 175 143 click 1
+    box_checked() {
+        settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
+        mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
+        awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }'
+    }
+    wait_for 20 box_checked || e2e_fail "full-screen box not checked ($mark)"
+    e2e_keys "$dialog" Return
+    game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
+    echo "$game"
+}
+
 # e2e_error_box_id: the id of the window captioned "Quibo error", the box
 # that says why the program cannot go on (its name is UTF-8, which xdotool's
 # search does not match).

@@ -54,14 +54,7 @@ click_control 2011
 click_control 1
 wait_gone "Quibo setup"
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
-box=
-for _ in $(seq 40); do
-  xdotool key space
-  sleep 0.5
-  box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true)
-  [ -n "$box" ] && break
-done
-[ -n "$box" ] || fail "no results box"
+box=$(wait_results_box) || exit 1
 under=$(( $(demo_last_tick "$work/run/box.txt") + 300 ))
 wait_for 30 demo_has_checkpoint "$work/run/box.txt" "$under" || fail "no ticks recorded under the box"
 press_until_gone Return "Game results"

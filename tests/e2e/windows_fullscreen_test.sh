@@ -25,14 +25,7 @@ style=$(field "$info" style)
 
 # Standing still, the player is caught within a few seconds; until then Space
 # does nothing, so it is pressed until the box comes.
-box=
-for _ in $(seq 40); do
-  xdotool key space
-  sleep 0.5
-  box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true)
-  [ -n "$box" ] && break
-done
-[ -n "$box" ] || fail "no results box"
+box=$(wait_results_box) || exit 1
 title=$(xdotool getwindowname "$window")
 [[ "$title" =~ ^Quibo!\ You\ ([0-9]+)\ :\ Robots\ ([0-9]+)\ !$ ]] || fail "title \"$title\""
 expected="You ${BASH_REMATCH[1]}, Robots ${BASH_REMATCH[2]} !"

@@ -78,6 +78,20 @@ wait_window() {
   fail "no window \"$1\""
 }
 
+# wait_results_box: presses Space until the "Game results" box shows (until
+# the player is caught Space does nothing); prints its id.
+wait_results_box() {
+  local box=
+  for _ in $(seq 40); do
+    xdotool key space
+    sleep 0.5
+    box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true)
+    [ -n "$box" ] && break
+  done
+  [ -n "$box" ] || fail "no results box"
+  echo "$box"
+}
+
 # wait_gone NAME: waits until no visible window has this title.
 # press_until_gone KEY TITLE: the key, again and again, until the window so
 # titled has gone. A key sent while Wine is still giving a new window the focus
