@@ -18,8 +18,15 @@ e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
 if [ "$wm" = openbox ]; then
     # The close box is the last button of the title bar, 10 pixels in from
     # the frame's right edge and 9 down from its top.
-    read -r at size <<<"$(e2e_outer_geometry "$game")"
-    xdotool mousemove $((${at%,*} + ${size%x*} - 10)) $((${at#*,} + 9)) click 1
+    # Clicked again if the game goes on: a click while the window manager
+    # is still placing the frame lands beside the button.
+    click_closes() {
+        local at size
+        read -r at size <<<"$(e2e_outer_geometry "$game")"
+        xdotool mousemove $((${at%,*} + ${size%x*} - 10)) $((${at#*,} + 9)) click 1
+        wait_for 3 test -s "$e2e_work/rc"
+    }
+    wait_for 20 click_closes
 else
     "$close_window" "$game" || e2e_fail "close request not sent"
 fi

@@ -20,6 +20,8 @@ trap e2e_cleanup EXIT
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    # What the window manager said, if one ran: its trouble is not ours to hide.
+    [ -n "$e2e_wm_pid" ] && [ -s "$e2e_work/wm.log" ] && sed 's/^/openbox: /' "$e2e_work/wm.log" | tail -n 20 >&2
     exit 1
 }
 
@@ -85,14 +87,24 @@ e2e_start_game() {
 }
 
 # e2e_wait_window NAME-REGEX: prints the id of the first window so named.
+# Under a window manager, once the manager has framed and shown it (or a
+# limit): until then the window takes no clicks and gives no picture.
 e2e_wait_window() {
     local id
     for _ in $(seq 100); do
         id=$(xdotool search --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ -n "$id" ] && break
         sleep 0.1
     done
-    return 1
+    [ -n "$id" ] || return 1
+    if [ -n "$e2e_wm_pid" ]; then
+        managed() {
+            xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' &&
+                xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
+        }
+        wait_for 30 managed || echo "window $id not shown by the window manager" >&2
+    fi
+    echo "$id"
 }
 
 # e2e_wait_gone NAME-REGEX: succeeds once no window so named is left.
@@ -143,17 +155,23 @@ e2e_pass_dialog() {
 # e2e_pass_dialog_fullscreen: waits for the setup dialog, checks its
 # "Switch to Fullscreen" box (112, 84 dialog units: 168, 137 pixels) with a
 # real click, presses Enter once it shows checked, and prints the game
-# window's id.
+# window's id. A window manager may still be placing the dialog when the
+# first click comes, which then lands beside it: it clicks again until the
+# box shows checked.
 e2e_pass_dialog_fullscreen() {
     local dialog game mark=
     dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
-    xdotool mousemove --window "$dialog" 175 143 click 1
     box_checked() {
         settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
         mark=$(e2e_mean "$e2e_work/dialog.png" 6x6+172+140)
         awk -v m="$mark" 'BEGIN { exit !(m < 0.6) }'
     }
-    wait_for 20 box_checked || e2e_fail "full-screen box not checked ($mark)"
+    click_checks() {
+        box_checked && return 0
+        xdotool mousemove --window "$dialog" 175 143 click 1
+        wait_for 3 box_checked
+    }
+    wait_for 20 click_checks || e2e_fail "full-screen box not checked ($mark)"
     e2e_keys "$dialog" Return
     game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
     echo "$game"
