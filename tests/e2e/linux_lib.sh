@@ -41,14 +41,15 @@ e2e_stop_display() {
 }
 
 # e2e_start_wm: openbox on the display, with its packaged settings (its
-# files go to the test's own directory), once it has taken the screen.
+# files go to the test's own directory), once it has finished starting. It
+# owns the screen, and says so on the root window, before it has finished:
+# a window mapped in between is never managed, and stays unmapped.
 e2e_start_wm() {
     mkdir -p "$e2e_work/wm" || e2e_fail "no directory for the window manager"
     XDG_CONFIG_HOME="$e2e_work/wm" XDG_CACHE_HOME="$e2e_work/wm" XDG_DATA_HOME="$e2e_work/wm" \
-        timeout 600 openbox --sm-disable >"$e2e_work/wm.log" 2>&1 &
+        timeout 600 openbox --sm-disable --startup "touch '$e2e_work/wm/started'" >"$e2e_work/wm.log" 2>&1 &
     e2e_wm_pid=$!
-    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 20 wm_running || e2e_fail "openbox did not start"
+    wait_for 20 test -e "$e2e_work/wm/started" || e2e_fail "openbox did not start"
 }
 
 # e2e_outer_geometry ID: "X,Y WIDTHxHEIGHT" of the window with the frame the
