@@ -1,11 +1,13 @@
 // Watches a game program from outside, through the X server: presses Return
-// on its setup dialog, times the first score title, then counts the title
-// changes (one per timer event) and the program's processor time.
+// on its setup dialog, times the first score title, then counts the frames
+// the game window shows (one per timer event; the title may be written only
+// when it changes) and the program's processor time.
 //   title_watch DIALOG_TITLE SECONDS
 // Prints startup_ms (from the key press to the first score title, X server
 // time), then events_per_s, gap_p99_ms, gap_max_ms and cpu_percent.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,18 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// The window and every window inside it: a program may draw into a child.
+void AddWindowTree(Display* display, Window window, std::vector<Window>* windows) {
+    windows->push_back(window);
+    Window root;
+    Window parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) AddWindowTree(display, children[i], windows);
+    if (children) XFree(children);
+}
+
 bool NextEvent(Display* display, XEvent* event, double deadline) {
     while (!XPending(display)) {
         if (NowMs() > deadline) return false;
@@ -147,7 +162,6 @@ int main(int argc, char** argv) {
     Time pressed = 0;
     Time firstTitle = 0;
     Window game = 0;
-    Atom titleAtom = None;
     XEvent event;
     for (double deadline = NowMs() + 60000; !firstTitle && NextEvent(display, &event, deadline);) {
         if (event.type == KeyPress && !pressed) {
@@ -160,7 +174,6 @@ int main(int argc, char** argv) {
                    TitleOf(display, event.xproperty.window).rfind("Quibo! You", 0) == 0) {
             firstTitle = event.xproperty.time;
             game = event.xproperty.window;
-            titleAtom = event.xproperty.atom;
         }
     }
     if (!firstTitle) {
@@ -169,17 +182,35 @@ int main(int argc, char** argv) {
     }
     std::printf("startup_ms %lu\n", static_cast<unsigned long>(firstTitle - pressed));
 
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "title_watch: the X server has no damage extension\n");
+        return 1;
+    }
+    // A frame shown is damage to the window that holds the drawing; it is
+    // reported once and taken back, so each frame gives one event.
+    std::vector<Window> windows;
+    AddWindowTree(display, game, &windows);
+    std::map<Damage, std::vector<double>> frames;
+    for (Window window : windows) frames[XDamageCreate(display, window, XDamageReportNonEmpty)];
+
     const long pid = WindowPid(display, game);
     const double cpuStart = pid ? CpuSeconds(pid) : -1;
     const double start = NowMs();
-    std::vector<double> times;
     while (NextEvent(display, &event, start + seconds * 1000)) {
-        if (event.type == PropertyNotify && event.xproperty.window == game && event.xproperty.atom == titleAtom) {
-            times.push_back(NowMs());
+        if (event.type == damageEvent + XDamageNotify) {
+            const auto* notify = reinterpret_cast<const XDamageNotifyEvent*>(&event);
+            XDamageSubtract(display, notify->damage, None, None);
+            frames[notify->damage].push_back(NowMs());
         }
     }
     const double elapsed = NowMs() - start;
     const double cpuEnd = pid ? CpuSeconds(pid) : -1;
+    std::vector<double> times;
+    for (const auto& window : frames) {
+        if (window.second.size() > times.size()) times = window.second;
+    }
 
     std::vector<double> gaps;
     for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
