@@ -45,13 +45,7 @@ class DemoTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        game = GameState{};
-        PlaceRobots();
-        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
-        platformCalls.clear();
-        resultsByScript = 0;
-        glDeleteLists(1, 3);
-        InitGL();
+        ResetEvents();
         dir = MakeTempDir("quibo-demo-");
         ASSERT_FALSE(dir.empty());
     }

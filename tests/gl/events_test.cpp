@@ -76,15 +76,7 @@ class EventsTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        game = GameState{};
-        PlaceRobots();
-        for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
-        diffuseLevel[3] = 1.0f;
-        screenWidth = 0;
-        screenHeight = 0;
-        platformCalls.clear();
-        glDeleteLists(1, 3);
-        InitGL();
+        ResetEvents();
     }
 
     static std::vector<float> LightDiffuse() {

@@ -1,8 +1,25 @@
 #include "tests/gl/recording_platform.h"
 
+#include "game/game.h"
+#include "gl/gl.h"
+#include "render/render.h"
+#include "shell/events.h"
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;
+
+void ResetEvents() {
+    game = GameState{};
+    PlaceRobots();
+    for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
+    diffuseLevel[3] = 1.0f;
+    screenWidth = 0;
+    screenHeight = 0;
+    resultsByScript = 0;
+    platformCalls.clear();
+    glDeleteLists(1, 3);
+    InitGL();
+}
 
 void PlatformSetTitle(const char* text) { platformCalls.push_back(std::string("title ") + text); }
 

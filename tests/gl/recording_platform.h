@@ -5,3 +5,8 @@
 
 // Every platform call the game events make, in order, as readable lines.
 extern std::vector<std::string> platformCalls;
+
+// The events layer as at start-up: a fresh game, the default light and
+// screen, no calls recorded, and the scene's GL state set up anew (a GL
+// context must be current).
+void ResetEvents();
