@@ -97,8 +97,8 @@ const BenchFile& OneLineFile(int64_t kilobytes) {
     return file;
 }
 
-void BM_VRMLLoadOneLine(benchmark::State& state) {
-    const BenchFile& file = OneLineFile(state.range(0));
+// Loads file on every iteration, in bytes per second.
+void LoadEach(benchmark::State& state, const BenchFile& file) {
     if (file.bytes == 0) {
         state.SkipWithError("cannot write the model file");
         return;
@@ -110,6 +110,10 @@ void BM_VRMLLoadOneLine(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.bytes);
     state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
+}
+
+void BM_VRMLLoadOneLine(benchmark::State& state) {
+    LoadEach(state, OneLineFile(state.range(0)));
 }
 
 // One face set whose coordinate index block is range(1) MB of face lines
@@ -138,18 +142,7 @@ const BenchFile& LongNumberFile(int64_t digits, int64_t megabytes) {
 }
 
 void BM_VRMLLoadLongNumbers(benchmark::State& state) {
-    const BenchFile& file = LongNumberFile(state.range(0), state.range(1));
-    if (file.bytes == 0) {
-        state.SkipWithError("cannot write the model file");
-        return;
-    }
-    for (auto _ : state) {
-        VRMLModel model{};
-        VRMLLoad(&model, file.path.c_str());
-        VRMLFree(&model);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.bytes);
-    state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
+    LoadEach(state, LongNumberFile(state.range(0), state.range(1)));
 }
 
 }  // namespace

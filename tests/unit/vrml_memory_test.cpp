@@ -133,24 +133,18 @@ TEST_F(VRMLMemoryTest, TheBoundHoldsToTheByte) {
     EXPECT_EXIT(LoadAndEnd(over, triangles), ::testing::ExitedWithCode(1), std::string("failed: ") + kTooMuch + "\n");
 }
 
-// The process's virtual size now, in bytes.
-uint64_t VirtualSize() {
+// A size the system keeps of this process, in bytes: field "VmSize" for
+// its virtual size now, "VmPeak" for the largest it has been.
+uint64_t StatusSize(const char* field) {
     FILE* status = std::fopen("/proc/self/status", "r");
     uint64_t kilobytes = 0;
     char line[256];
+    const size_t length = std::strlen(field);
     while (status && std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "VmSize: %lu", &kilobytes) == 1) break;
-    }
-    if (status) std::fclose(status);
-    return kilobytes << 10;
-}
-
-uint64_t PeakVirtualSize() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    uint64_t kilobytes = 0;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "VmPeak: %lu", &kilobytes) == 1) break;
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            kilobytes = std::strtoull(line + length + 1, nullptr, 10);
+            break;
+        }
     }
     if (status) std::fclose(status);
     return kilobytes << 10;
@@ -164,7 +158,7 @@ uint64_t peakBound = 0;
 void CheckPeak() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const uint64_t added = PeakVirtualSize() - baseline;
+    const uint64_t added = StatusSize("VmPeak") - baseline;
     std::fprintf(stderr, "peak: %lu MB more, %ld MB resident\n", static_cast<unsigned long>(added >> 20),
                  usage.ru_maxrss >> 10);
     if (added > peakBound) std::_Exit(5);
@@ -173,7 +167,7 @@ void CheckPeak() {
 // Loads path in this (forked) process under an address space limit of room
 // bytes beyond what the process holds; its peak must stay within bound.
 [[noreturn]] void LoadWithin(const std::string& path, uint64_t room, uint64_t bound, uint32_t triangles) {
-    baseline = VirtualSize();
+    baseline = StatusSize("VmSize");
     peakBound = bound;
     const rlimit limit{baseline + room, baseline + room};
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
