@@ -1,7 +1,9 @@
 // Model reading: VRMLLoad on generated models of 1 k to 1 M triangles, in
 // bytes and triangles per second, to show how the cost grows with the size;
 // and on the search's worst case, one line of keywords it must pass over,
-// from 64 KB to 4 MB, where the time per MB should stay flat.
+// from 64 KB to 4 MB, where the time per MB should stay flat; and on face
+// lines that each begin with an index of 9 or of 10 digits, which should
+// cost the same per MB.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -95,8 +97,8 @@ const BenchFile& OneLineFile(int64_t kilobytes) {
     return file;
 }
 
-void BM_VRMLLoadOneLine(benchmark::State& state) {
-    const BenchFile& file = OneLineFile(state.range(0));
+// Loads file on every iteration, in bytes per second.
+void LoadEach(benchmark::State& state, const BenchFile& file) {
     if (file.bytes == 0) {
         state.SkipWithError("cannot write the model file");
         return;
@@ -110,8 +112,42 @@ void BM_VRMLLoadOneLine(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
 }
 
+void BM_VRMLLoadOneLine(benchmark::State& state) {
+    LoadEach(state, OneLineFile(state.range(0)));
+}
+
+// One face set whose coordinate index block is range(1) MB of face lines
+// "1234567890,1,1,...,-1," of 250 characters, the first index of range(0) digits.
+std::map<std::pair<int64_t, int64_t>, BenchFile> numberFiles;
+
+const BenchFile& LongNumberFile(int64_t digits, int64_t megabytes) {
+    BenchFile& file = numberFiles[{digits, megabytes}];
+    if (file.path.empty() && !BenchDir().empty()) {
+        file.path = BenchDir() + "/numbers-" + std::to_string(digits) + "-" + std::to_string(megabytes) + ".wrl";
+        std::string line = std::string("1234567890").substr(0, size_t(digits)) + ",";
+        while (line.size() < 246) line += "1,";
+        line += "-1,\n";
+        std::string block;
+        while (block.size() < (size_t(1) << 20)) block += line;
+        FILE* f = std::fopen(file.path.c_str(), "wb");
+        bool written = f && std::fputs("coordinate3\npoint\n]\nnormal\nvector\n]\ntexturecoordinate2\npoint\n]\n"
+                                       " indexedfaceset\ncoordindex\n", f) >= 0;
+        for (int64_t mb = 0; written && mb < megabytes; ++mb) {
+            written = std::fwrite(block.data(), 1, block.size(), f) == block.size();
+        }
+        written = written && std::fputs("]\n", f) >= 0;
+        if (f && std::fclose(f) == 0 && written) file.bytes = long(megabytes * long(block.size()));
+    }
+    return file;
+}
+
+void BM_VRMLLoadLongNumbers(benchmark::State& state) {
+    LoadEach(state, LongNumberFile(state.range(0), state.range(1)));
+}
+
 }  // namespace
 
+BENCHMARK(BM_VRMLLoadLongNumbers)->Args({9, 64})->Args({10, 64})->Unit(benchmark::kMillisecond)->Apply(AddSpread);
 BENCHMARK(BM_VRMLLoadOneLine)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Apply(AddSpread);
 BENCHMARK(BM_VRMLLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Apply(AddSpread);
 
@@ -122,5 +158,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (const auto& entry : files) std::remove(entry.second.path.c_str());
     for (const auto& entry : lineFiles) std::remove(entry.second.path.c_str());
+    for (const auto& entry : numberFiles) std::remove(entry.second.path.c_str());
     return 0;
 }

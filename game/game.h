@@ -17,7 +17,7 @@ struct Robot {
 struct GameState {
     float playerX = 0.0f;
     float playerZ = 0.0f;
-    float viewAngle = 0.0f;  // never wrapped
+    float viewAngle = 0.0f;  // wrapped into [0, 360) only from 2^24 on
     float moveAngle = 0.0f;
     float stepX = 0.0f;
     float stepZ = 0.0f;

@@ -1,10 +1,13 @@
 #include "game/game.h"
 
+#include <cmath>
+
 namespace {
 
 const double kPi = 3.141592653589793;
 const double kStep = 0.25;
 const double kArenaLimit = 8.55;
+const float kWrapAngle = 16777216.0f;
 
 // Each trigonometric result is rounded to float before it is scaled.
 float DirX(float angle) {
@@ -29,9 +32,12 @@ void SideStepRight() {
     game.playerZ = game.playerZ - DirZ(game.moveAngle);
 }
 
-// A turn recomputes the forward step from the new view angle.
+// A turn recomputes the forward step from the new view angle. From 2^24 on
+// a float holds no fraction of a degree and soon not every turn, so the
+// angle is first brought back into one turn, exactly; below, it only grows.
 void Turn(float increment) {
     game.viewAngle = game.viewAngle + increment;
+    if (game.viewAngle >= kWrapAngle) game.viewAngle = std::fmod(game.viewAngle, 360.0f);
     game.moveAngle = game.viewAngle + 270.0f;
     game.stepX = DirX(game.moveAngle);
     game.stepZ = DirZ(game.moveAngle);

@@ -2,6 +2,8 @@
 #include "gl/gl.h"
 #include "render/render.h"
 
+#include <cmath>
+
 namespace {
 
 void DrawFlare() {
@@ -81,7 +83,9 @@ void DrawScene() {
     glLightfv(GL_LIGHT0, GL_POSITION, game.lightPosition);
 
     // The eye is 0.6 above the floor while playing, 0.6 below the ceiling once caught.
-    glRotatef(game.viewAngle, 0.0f, 1.0f, 0.0f);
+    // The turn is given within one turn, exactly: GL forms its radians in
+    // single precision, off by up to a degree after a few minutes of turning.
+    glRotatef(std::fmod(game.viewAngle, 360.0f), 0.0f, 1.0f, 0.0f);
     glTranslatef(-game.playerX, game.playerAlive ? 1.4f : -1.4f, -game.playerZ);
 
     glCallList(1);

@@ -35,18 +35,22 @@ void ScanFloats(const char* line, float* v, const char* format) {
     }
 }
 
-// The face line scan with sscanf, from rest on, c indices stored before it.
-void ScanIndicesFrom(char* rest, int32_t* indices, uint32_t t, uint32_t capacity, uint32_t c) {
-    char token[kLineSize];
-    for (; rest[0] != '-'; ++c) {
-        int value = 0;
-        const int got = std::sscanf(rest, "%d,%s", &value, token);
-        if (got < 1) break;
-        if (t < capacity) indices[3 * t + c % 3] = value;
-        // Without a comma and a token behind the value the line cannot go on.
-        if (got < 2) break;
-        std::strcpy(rest, token);
-    }
+// What "%d" stores for the number at the start of [text, end), which
+// ScanPlainInt left to the C library: its characters alone go to sscanf, so
+// the scan costs the number's length, not the line's.
+const char* ScanIntBySscanf(const char* text, const char* end, int* value) {
+    const char* p = text;
+    while (p < end && IsScanSpace(*p)) ++p;
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    while (p < end && *p >= '0' && *p <= '9') ++p;
+    char number[kLineSize];
+    // Face lines hold at most 254 characters; a longer text is cut as a line buffer would cut it.
+    size_t length = static_cast<size_t>(p - text);
+    if (length > kLineSize - 1) length = kLineSize - 1;
+    std::memcpy(number, text, length);
+    number[length] = '\0';
+    std::sscanf(number, "%d", value);
+    return p;
 }
 
 }  // namespace
@@ -70,34 +74,30 @@ void ScanTransparency(const char* line, float* value) {
 
 // "%d,%s" over and over, the token of one scan being the text of the next.
 // The rest is kept as a range of the line, [rest, end), since a token ends
-// at white space where the line goes on. An index of ten digits or more goes
-// to sscanf, which stores what the C library stores for an overflow.
+// at white space where the line goes on; once cut there, every later token
+// ends at the same place, so the line is walked once. An index of ten digits
+// or more goes to sscanf, which stores what the C library stores for an overflow.
 int ScanIndexLine(const char* line, int32_t* indices, uint32_t t, uint32_t capacity) {
     const char* rest = line;
     const char* end = line + std::strlen(line);
+    bool cut = false;
     for (uint32_t c = 0; rest[0] != '-'; ++c) {
         const char* p = rest;
         int value = 0;
         const NumberScan number = ScanPlainInt(&p, end, &value);
         if (number == NumberScan::NoNumber) break;
-        if (number == NumberScan::Unsure) {
-            char copy[kLineSize];
-            // Face lines hold at most 254 characters; a longer text is cut as a line buffer would cut it.
-            size_t length = static_cast<size_t>(end - rest);
-            if (length > kLineSize - 1) length = kLineSize - 1;
-            std::memcpy(copy, rest, length);
-            copy[length] = '\0';
-            ScanIndicesFrom(copy, indices, t, capacity, c);
-            return std::strchr(copy, ']') != nullptr;
-        }
+        if (number == NumberScan::Unsure) p = ScanIntBySscanf(rest, end, &value);
         if (t < capacity) indices[3 * t + c % 3] = value;
         if (p == end || *p != ',') break;
         for (++p; p < end && IsScanSpace(*p); ++p) {
         }
         if (p == end) break;
         rest = p;
-        while (p < end && !IsScanSpace(*p)) ++p;
-        end = p;
+        if (!cut) {
+            while (p < end && !IsScanSpace(*p)) ++p;
+            end = p;
+            cut = true;
+        }
     }
     return std::memchr(rest, ']', static_cast<size_t>(end - rest)) != nullptr;
 }

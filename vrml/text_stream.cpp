@@ -37,26 +37,37 @@ const char* Search(const char* from, const char* end, const char* key, size_t ke
 
 }  // namespace
 
-void ReadTextStream(FILE* stream, TextStream* text) {
+const char kNoMemory[] = "not enough memory";
+const char kPastSizeLimit[] = "larger than 256 MB";
+static_assert(kModelSizeLimit == size_t(256) << 20, "the text names the limit");
+
+int ReadTextStream(FILE* stream, TextStream* text, const char** failure) {
     std::rewind(stream);
+    *text = TextStream{};
     size_t capacity = 1 << 16;
     text->text = static_cast<char*>(std::malloc(capacity));
-    text->size = 0;
-    text->position = 0;
     for (;;) {
-        if (!text->text) std::exit(1);
+        if (!text->text) {
+            *failure = kNoMemory;
+            return 0;
+        }
         text->size += std::fread(text->text + text->size, 1, capacity - text->size, stream);
         if (text->size < capacity) break;
         if (capacity == kModelSizeLimit) {
             // Full at the limit: one byte more and it is no model of ours.
-            if (std::fgetc(stream) != EOF) std::exit(1);
-            break;
+            if (std::fgetc(stream) == EOF) break;
+            FreeTextStream(text);
+            *failure = kPastSizeLimit;
+            return 0;
         }
         capacity = capacity * 2 < kModelSizeLimit ? capacity * 2 : kModelSizeLimit;
-        text->text = static_cast<char*>(std::realloc(text->text, capacity));
+        char* grown = static_cast<char*>(std::realloc(text->text, capacity));
+        if (!grown) FreeTextStream(text);
+        text->text = grown;
     }
     LowerText(text->text, text->size);
     text->mayHoldComments = FindsCommentMark(text->text, text->size);
+    return 1;
 }
 
 void FreeTextStream(TextStream* text) {

@@ -19,10 +19,14 @@ struct TextStream {
     bool mayHoldComments = true;
 };
 
-// Reads stream from its start to its end. Without memory for the text, or
-// with more than kModelSizeLimit bytes of it (never more is held), the
-// process ends with exit code 1, as for a model file that cannot be opened.
-void ReadTextStream(FILE* stream, TextStream* text);
+// Reads stream from its start to its end: 1 when read, 0 without memory for
+// the text or with more than kModelSizeLimit bytes of it (never more is
+// held), *failure then saying which and the text left empty.
+int ReadTextStream(FILE* stream, TextStream* text, const char** failure);
+
+// Why a model's text or arrays could not be had.
+extern const char kNoMemory[];        // "not enough memory"
+extern const char kPastSizeLimit[];   // "larger than 256 MB"
 void FreeTextStream(TextStream* text);
 
 inline void RewindText(TextStream* text) {

@@ -44,7 +44,8 @@ void VRMLFree(VRMLModel* model);
 constexpr size_t kModelSizeLimit = size_t(256) << 20;
 
 // Fills an empty model from a model file; a file that cannot be opened (one
-// missing, not a regular file or larger than kModelSizeLimit) ends the
+// missing, not a regular file or larger than kModelSizeLimit) or read (not
+// enough memory, or more than a model of its size may take) ends the
 // process with exit code 1, recorded first in vrmlOpenFailure. Textures it
 // names are loaded through TexLoad.
 void VRMLLoad(VRMLModel* model, const char* path);
@@ -58,8 +59,11 @@ struct VRMLOpenFailure {
     char reason[128];
 };
 extern VRMLOpenFailure vrmlOpenFailure;
-void VRMLCount(VRMLModel* model, FILE* stream);
-void VRMLParse(VRMLModel* model, FILE* stream);
+// The two passes of VRMLLoad: 1 when done, 0 with why in *failure (no
+// memory, or more than a model of the file's size may take), the model
+// left empty.
+int VRMLCount(VRMLModel* model, FILE* stream, const char** failure);
+int VRMLParse(VRMLModel* model, FILE* stream, const char** failure);
 
 void VRMLDraw(const VRMLModel* model);
 void VRMLCompile(const VRMLModel* model, GLuint list);

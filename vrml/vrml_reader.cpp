@@ -13,22 +13,35 @@
 
 VRMLOpenFailure vrmlOpenFailure;
 
+namespace {
+
+// The one way a load fails: the file and why are recorded, then the process ends.
+[[noreturn]] void FailLoad(const char* path, const char* reason) {
+    std::snprintf(vrmlOpenFailure.reason, sizeof vrmlOpenFailure.reason, "%s", reason);
+    std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
+    std::exit(1);
+}
+
+}  // namespace
+
 void VRMLLoad(VRMLModel* model, const char* path) {
     uint64_t size = 0;
     FILE* stream = OpenRegularFile(path, true, &size);
     // Too large to be a model: unreadable, before a byte of it is read.
     if (!stream || size > kModelSizeLimit) {
-        char* reason = vrmlOpenFailure.reason;
+        char reason[sizeof vrmlOpenFailure.reason];
         if (stream) {
-            std::snprintf(reason, sizeof vrmlOpenFailure.reason, "larger than %zu MB", kModelSizeLimit >> 20);
+            std::snprintf(reason, sizeof reason, "larger than %zu MB", kModelSizeLimit >> 20);
         } else {
-            std::snprintf(reason, sizeof vrmlOpenFailure.reason, "%s", errno ? std::strerror(errno) : "not a regular file");
+            std::snprintf(reason, sizeof reason, "%s", errno ? std::strerror(errno) : "not a regular file");
         }
-        std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
-        std::exit(1);
+        FailLoad(path, reason);
     }
-    VRMLCount(model, stream);
-    VRMLParse(model, stream);
+    const char* failure = nullptr;
+    if (!VRMLCount(model, stream, &failure) || !VRMLParse(model, stream, &failure)) {
+        std::fclose(stream);
+        FailLoad(path, failure);
+    }
     VRMLBounds(model);
     std::fclose(stream);
 }
@@ -90,16 +103,60 @@ int CountTriangles(char* line, TextStream* stream, uint32_t* triangles) {
            CountThroughClose(line, stream, '-', triangles);
 }
 
-int32_t* NewIndices(uint32_t triangles) {
-    return static_cast<int32_t*>(std::calloc(static_cast<size_t>(triangles) * 3, sizeof(int32_t)));
+// How much memory a model file can make the reader take. Its arrays are
+// sized from characters of the file:
+// - a comma on a pool's value lines is one more entry, 12 bytes of vertices,
+//   12 of normals or 8 of texture coordinates; the three lists may be the
+//   same lines, so one comma can size all three: 32 bytes per byte of file;
+// - a minus sign in a coordinate index block is one more triangle, three
+//   arrays of three 4-byte indices: 36 bytes per byte (the face sets' walks
+//   go forward, so no sign counts twice);
+// - a line holding "indexedfaceset" behind its start is one 304-byte record;
+//   such a line takes at least 16 bytes: 19 bytes per byte.
+// A byte is one character, so the arrays can reach 36 times the file's size
+// (9.2 GB at the 256 MB limit), and its text is held beside them. Real models
+// take far less: "0 0 0," makes 12 bytes of 7, a face "0,1,2,-1," in each of
+// its three blocks 36 bytes of 30, and six-decimal models about a third of
+// their size. So the arrays may take 8 times the file's size and 64 KB
+// besides (the few records of a small model), never more than 2 GB, each
+// charged 32 bytes more than its size for the allocator's own: a model that
+// needs more is refused before its arrays are made. With its text the reader
+// then holds at most 9 times the file and 64 KB, 2.3 GB at the size limit.
+constexpr uint64_t kMemoryFactor = 8;
+constexpr uint64_t kMemoryAllowance = uint64_t(64) << 10;
+constexpr uint64_t kMemoryCap = uint64_t(2) << 30;
+constexpr uint64_t kAllocationCharge = 32;
+constexpr char kTooMuchMemory[] = "needs more memory than a model of its size may take";
+
+uint64_t MemoryLimit(uint64_t fileSize) {
+    const uint64_t limit = kMemoryFactor * fileSize + kMemoryAllowance;
+    return limit < kMemoryCap ? limit : kMemoryCap;
+}
+
+// An array of count entries as charged; none is made for no entry.
+uint64_t Charge(uint64_t count, size_t entrySize) {
+    return count == 0 ? 0 : count * entrySize + kAllocationCharge;
+}
+
+void* NewArray(uint64_t count, size_t entrySize) {
+    return count == 0 ? nullptr : std::calloc(static_cast<size_t>(count), entrySize);
+}
+
+// Gives back what the pass made: the model empty, the text freed, why kept.
+int Refuse(VRMLModel* model, TextStream* text, const char* why, const char** failure) {
+    if (!model->objects) model->objectCount = 0;
+    VRMLFree(model);
+    FreeTextStream(text);
+    *failure = why;
+    return 0;
 }
 
 }  // namespace
 
-void VRMLCount(VRMLModel* model, FILE* file) {
+int VRMLCount(VRMLModel* model, FILE* file, const char** failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
-    ReadTextStream(file, &text);
+    if (!ReadTextStream(file, &text, failure)) return 0;
     char line[kLineSize] = {};
     model->cullFace = FindCullFace(line, &text);
     int open = 0;
@@ -109,10 +166,17 @@ void VRMLCount(VRMLModel* model, FILE* file) {
     // Face sets count only after the texture coordinate list.
     model->objectCount = open ? CountFaceSets(line, &text) : 0;
 
-    model->vertices = static_cast<float(*)[3]>(std::calloc(model->vertexCount, sizeof(float[3])));
-    model->normals = static_cast<float(*)[3]>(std::calloc(model->normalCount, sizeof(float[3])));
-    model->texCoords = static_cast<float(*)[2]>(std::calloc(model->texCoordCount, sizeof(float[2])));
-    model->objects = static_cast<VRMLObject*>(std::calloc(model->objectCount, sizeof(VRMLObject)));
+    const uint64_t limit = MemoryLimit(text.size);
+    uint64_t charged = Charge(model->vertexCount, sizeof(float[3])) + Charge(model->normalCount, sizeof(float[3])) +
+                       Charge(model->texCoordCount, sizeof(float[2])) + Charge(model->objectCount, sizeof(VRMLObject));
+    if (charged > limit) return Refuse(model, &text, kTooMuchMemory, failure);
+    model->vertices = static_cast<float(*)[3]>(NewArray(model->vertexCount, sizeof(float[3])));
+    model->normals = static_cast<float(*)[3]>(NewArray(model->normalCount, sizeof(float[3])));
+    model->texCoords = static_cast<float(*)[2]>(NewArray(model->texCoordCount, sizeof(float[2])));
+    model->objects = static_cast<VRMLObject*>(NewArray(model->objectCount, sizeof(VRMLObject)));
+    if (!model->vertices || !model->normals || !model->texCoords || (model->objectCount > 0 && !model->objects)) {
+        return Refuse(model, &text, kNoMemory, failure);
+    }
 
     RewindText(&text);
     int reading = 1;
@@ -121,11 +185,21 @@ void VRMLCount(VRMLModel* model, FILE* file) {
         object.triangleCount = 0;
         object.transparency = 1.0f;
         if (reading) reading = CountTriangles(line, &text, &object.triangleCount);
-        object.vertexIndex = NewIndices(object.triangleCount);
-        object.normalIndex = NewIndices(object.triangleCount);
-        object.texCoordIndex = NewIndices(object.triangleCount);
+        charged += 3 * Charge(uint64_t(object.triangleCount) * 3, sizeof(int32_t));
+    }
+    if (charged > limit) return Refuse(model, &text, kTooMuchMemory, failure);
+    for (uint32_t i = 0; i < model->objectCount; ++i) {
+        VRMLObject& object = model->objects[i];
+        const uint64_t indices = uint64_t(object.triangleCount) * 3;
+        object.vertexIndex = static_cast<int32_t*>(NewArray(indices, sizeof(int32_t)));
+        object.normalIndex = static_cast<int32_t*>(NewArray(indices, sizeof(int32_t)));
+        object.texCoordIndex = static_cast<int32_t*>(NewArray(indices, sizeof(int32_t)));
+        if (indices > 0 && (!object.vertexIndex || !object.normalIndex || !object.texCoordIndex)) {
+            return Refuse(model, &text, kNoMemory, failure);
+        }
     }
     FreeTextStream(&text);
+    return 1;
 }
 
 // The second pass fills the arrays that VRMLCount made. Each walk starts
@@ -225,10 +299,13 @@ void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*f
 
 }  // namespace
 
-void VRMLParse(VRMLModel* model, FILE* file) {
+int VRMLParse(VRMLModel* model, FILE* file, const char** failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
-    ReadTextStream(file, &text);
+    if (!ReadTextStream(file, &text, failure)) {
+        VRMLFree(model);
+        return 0;
+    }
     char line[kLineSize] = {};
     ReadTextures(model, line, &text);
     ReadColours(model, line, &text);
@@ -239,4 +316,5 @@ void VRMLParse(VRMLModel* model, FILE* file) {
     ReadOtherIndices(model, "normalindex", &VRMLObject::normalIndex, line, &text);
     ReadOtherIndices(model, "texturecoordindex", &VRMLObject::texCoordIndex, line, &text);
     FreeTextStream(&text);
+    return 1;
 }

@@ -127,6 +127,33 @@ TEST_F(ReplayTest, RightTurnSetsTheStepVector) {
     EXPECT_EQ(Field(run.lines[1], 1), "2");
 }
 
+// Long play: 47,393 left turns keep the whole angle, 16,777,122, with the
+// trace it always had; the tick that takes it to 2^24 or more leaves
+// 47,394 x 354 within one turn, 36, with the step of 36 reached from 0 by
+// right turns, and the right turns after it add 6 each. The frames are 8 x 8
+// and drawn in the program's own thread, which is quicker for so many.
+TEST_F(ReplayTest, TheTickThatReaches2To24WrapsTheViewAngle) {
+    ASSERT_EQ(setenv("LP_NUM_THREADS", "0", 1), 0);
+    const ReplayRun run = Replay("--data data --size 8x8", "down 37 tick 47394 up 37 down 39 tick 2\n");
+    const ReplayRun fromZero = Replay("--data data --size 8x8", "down 39 tick 8\n");
+    unsetenv("LP_NUM_THREADS");
+    ASSERT_EQ(run.lines.size(), 47396u) << run.errors;
+    ASSERT_EQ(fromZero.lines.size(), 8u) << fromZero.errors;
+    const std::string& last = run.lines[47392];
+    EXPECT_EQ(Field(last, 1), "47393");
+    EXPECT_EQ(Field(last, 4), "16777122");
+    EXPECT_EQ(Field(last, 5), "16777392");
+    EXPECT_EQ(Field(last, 6), "0.167282656");
+    EXPECT_EQ(Field(last, 7), "-0.185786203");
+    EXPECT_EQ(Field(run.lines[47393], 4), "36");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        for (int field = 4; field <= 7; ++field) {
+            EXPECT_EQ(Field(run.lines[47393 + k], field), Field(fromZero.lines[5 + k], field)) << field;
+        }
+    }
+}
+
 TEST_F(ReplayTest, BrightnessShowsInTheLastField) {
     const ReplayRun run = Replay("--data data", "char 43 tick char 45 char 95 tick\n");
     ASSERT_EQ(run.lines.size(), 2u) << run.errors;

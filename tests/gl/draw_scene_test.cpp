@@ -316,6 +316,63 @@ TEST_F(DrawSceneTest, TakesOneRandomNumberPerFrameOnlyWhileCaught) {
     }
 }
 
+// After a long turn the frame is the frame of the same angle reached from 0:
+// the camera turns by the angle within one turn. 28,249 left turns (five
+// minutes of turning) leave 10,000,146 degrees, 66 in one turn;
+// 47,393, the last below 2^24, leave 16,777,122, 42 in one turn.
+TEST_F(DrawSceneTest, TheFrameAfterALongTurnIsTheFrameOfItsAngleFromZero) {
+    BuildArena();
+    CompileMarker(2, 0.25f);
+    CompileMarker(3, 0.75f);
+    struct Case {
+        int leftTicks, rightTicks;
+    };
+    for (const Case& c : {Case{28249, 11}, Case{47393, 7}}) {
+        SCOPED_TRACE(c.leftTicks);
+        // The robots and the prize in view, ahead of the eye, so that their
+        // edges show a turn of a fraction of a degree.
+        const double ahead = c.rightTicks * 6.0 * M_PI / 180.0;
+        const float forwardX = static_cast<float>(std::sin(ahead));
+        const float forwardZ = static_cast<float>(-std::cos(ahead));
+        game.robots[0] = Robot{2.5f * forwardX - 0.5f * forwardZ, 2.5f * forwardZ + 0.5f * forwardX, 20.0f};
+        game.robots[1] = Robot{4.0f * forwardX + 0.8f * forwardZ, 4.0f * forwardZ - 0.8f * forwardX, 70.0f};
+        game.prizeX = 3.0f * forwardX;
+        game.prizeZ = 3.0f * forwardZ;
+        const GameState start = game;
+        auto frame = [](std::vector<WorldPolygon>* polygons) {
+            // The feedback capture leaves its own projection; the picture needs the game's.
+            std::vector<unsigned char> pixels(64 * 64 * 3);
+            InitGL();
+            DrawScene();
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            *polygons = CaptureWorldPolygons(DrawScene);
+            return pixels;
+        };
+        game.keyLeft = 1;
+        for (int tick = 0; tick < c.leftTicks; ++tick) MovePlayer();
+        const float longAngle = game.viewAngle;
+        std::vector<WorldPolygon> longPolygons;
+        const std::vector<unsigned char> longFrame = frame(&longPolygons);
+        EXPECT_EQ(game.viewAngle, longAngle);
+        game = start;
+        game.keyRight = 1;
+        for (int tick = 0; tick < c.rightTicks; ++tick) MovePlayer();
+        ASSERT_EQ(game.viewAngle, std::fmod(longAngle, 360.0f));
+        std::vector<WorldPolygon> polygons;
+        const std::vector<unsigned char> pixels = frame(&polygons);
+        EXPECT_TRUE(longFrame == pixels);
+        ASSERT_EQ(longPolygons.size(), polygons.size());
+        for (size_t i = 0; i < polygons.size(); ++i) {
+            ASSERT_EQ(longPolygons[i].size(), polygons[i].size()) << i;
+            for (size_t k = 0; k < polygons[i].size(); ++k) {
+                for (int a = 0; a < 3; ++a) ASSERT_EQ(longPolygons[i][k].position[a], polygons[i][k].position[a]);
+            }
+        }
+        game = start;
+    }
+}
+
 TEST_F(DrawSceneTest, LightFollowsTheEyeAndTheFramePresentsOnce) {
     game.viewAngle = 90.0f;
     game.playerX = 3.0f;

@@ -112,10 +112,83 @@ TEST_F(PlayerMotion, ZAndXIgnoreCtrl) {
     EXPECT_EQ(withoutCtrl, -0.25f);
 }
 
-TEST_F(PlayerMotion, ViewAngleIsNeverWrapped) {
+TEST_F(PlayerMotion, ViewAngleIsNotWrappedBelow2To24) {
     game.keyRight = 1;
     for (int i = 0; i < 120; ++i) MovePlayer();
     EXPECT_EQ(game.viewAngle, 720.0f);
+}
+
+// A turn that leaves the view angle at 2^24 or more brings it into one turn
+// with fmodf, exactly, before the step is computed; one that leaves it below
+// keeps it whole. The step is the one of the same turn made onto the small angle.
+TEST_F(PlayerMotion, ATurnReaching2To24WrapsTheAngleIntoOneTurn) {
+    struct Case {
+        int left;
+        float before, after;
+    };
+    const Case cases[] = {
+        {1, 16776860.0f, 16777214.0f},  // below 2^24: kept
+        {1, 16776862.0f, 136.0f},       // 2^24 exactly: 46603 turns and 136
+        {1, 16776900.0f, 174.0f},
+        {0, 16777208.0f, 16777214.0f},
+        {0, 16777210.0f, 136.0f},
+        {0, 16777212.0f, 138.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const float increment = c.left ? 354.0f : 6.0f;
+        SetUp();
+        game.keyLeft = c.left;
+        game.keyRight = 1 - c.left;
+        game.viewAngle = c.after - increment;
+        MovePlayer();
+        const GameState fromSmall = game;
+        SetUp();
+        game.keyLeft = c.left;
+        game.keyRight = 1 - c.left;
+        game.viewAngle = c.before;
+        MovePlayer();
+        EXPECT_EQ(game.viewAngle, c.after);
+        EXPECT_EQ(game.moveAngle, c.after + 270.0f);
+        EXPECT_EQ(game.moveAngle, fromSmall.moveAngle);
+        EXPECT_EQ(game.stepX, fromSmall.stepX);
+        EXPECT_EQ(game.stepZ, fromSmall.stepZ);
+    }
+}
+
+// Turning left from the start: the tick that takes the angle to 2^24 or more
+// gives the angle that turn leaves in one turn, and with it the step of that
+// angle reached from 0.
+TEST_F(PlayerMotion, TheTickThatCrosses2To24) {
+    game.keyLeft = 1;
+    for (int tick = 1; tick < 47394; ++tick) MovePlayer();
+    EXPECT_EQ(game.viewAngle, 16777122.0f);  // 47393 x 354, the last below 2^24
+    MovePlayer();
+    EXPECT_EQ(game.viewAngle, 36.0f);  // 47394 x 354 = 16777476, less 46604 turns
+    const float stepX = game.stepX;
+    const float stepZ = game.stepZ;
+    SetUp();
+    game.keyRight = 1;
+    for (int tick = 0; tick < 6; ++tick) MovePlayer();
+    EXPECT_EQ(game.viewAngle, 36.0f);
+    EXPECT_EQ(game.stepX, stepX);
+    EXPECT_EQ(game.stepZ, stepZ);
+}
+
+// After 400,000 left-turning ticks (where a right turn used to be lost) the
+// angle is still whole: 400,000 x 354 is 120 in one turn, and a right turn
+// still adds 6.
+TEST_F(PlayerMotion, ARightTurnIsStillSixDegreesAfter400000TurningTicks) {
+    game.keyLeft = 1;
+    for (int tick = 0; tick < 400000; ++tick) MovePlayer();
+    EXPECT_EQ(std::fmod(game.viewAngle, 360.0f), 120.0f);
+    EXPECT_LT(game.viewAngle, 16777216.0f);
+    const float before = game.viewAngle;
+    game.keyLeft = 0;
+    game.keyRight = 1;
+    MovePlayer();
+    EXPECT_EQ(game.viewAngle, before + 6.0f);
+    EXPECT_EQ(std::fmod(game.viewAngle, 360.0f), 126.0f);
 }
 
 struct ClampCase {

@@ -198,6 +198,18 @@ TEST(ScanIndexLine, TrickyFaceLinesReadAsSscanfReadsThem) {
     for (const char* line : lines) ExpectIndexLineLikeSscanf(line);
 }
 
+// Full-length lines of many indices, the first of 9 to 11 digits, others
+// long among them: the walk that reads such a line once reads it as sscanf does.
+TEST(ScanIndexLine, LongLinesOfLongNumbersReadAsSscanfReadsThem) {
+    for (const char* first : {"123456789", "1234567890", "-9876543210", "12345678901"}) {
+        for (const char* other : {"1", "4294967296", "-1", " 7"}) {
+            std::string line = std::string(first) + ",";
+            while (line.size() < 240) line += std::string(other) + ",";
+            for (const char* ending : {"-1,", "-1,]", "5]", ""}) ExpectIndexLineLikeSscanf(line + ending);
+        }
+    }
+}
+
 TEST(ScanIndexLine, RandomFaceLinesReadAsSscanfReadsThem) {
     std::mt19937 random(5);
     for (int i = 0; i < 200000; ++i) {

@@ -27,7 +27,8 @@ TwoStreams Open(const std::string& text) {
         ADD_FAILURE() << "cannot write the text to a temporary file";
     }
     std::rewind(both.file);
-    ReadTextStream(both.file, &both.memory);
+    const char* failure = nullptr;
+    if (!ReadTextStream(both.file, &both.memory, &failure)) ADD_FAILURE() << failure;
     std::rewind(both.file);
     return both;
 }
@@ -160,9 +161,9 @@ TEST(TextStream, AnEmptyFileGivesNoLine) {
 }
 
 // A stream that never ends (what a model file could grow into while read)
-// ends the process with exit code 1 once it passes the limit, having taken
-// no more than the limit: at the end the peak memory is checked, in KB.
-TEST(TextStream, AStreamPastTheSizeLimitEndsTheProcess) {
+// is refused once it passes the limit, having taken no more than the limit:
+// at the end the peak memory is checked, in KB.
+TEST(TextStream, AStreamPastTheSizeLimitIsRefused) {
     EXPECT_EXIT(
         {
             std::atexit([] {
@@ -173,9 +174,12 @@ TEST(TextStream, AStreamPastTheSizeLimitEndsTheProcess) {
             FILE* endless = std::fopen("/dev/zero", "rb");
             if (!endless) std::_Exit(3);
             TextStream text;
-            ReadTextStream(endless, &text);
+            const char* failure = nullptr;
+            if (ReadTextStream(endless, &text, &failure) || text.text) std::_Exit(4);
+            std::fprintf(stderr, "%s\n", failure);
+            std::exit(1);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "^larger than 256 MB\n$");
 }
 
 // The helpers as the reader first had them.
