@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(0);
 
     StartGame();
+    WarnAboutMissingParts();
 
     return RunEventLoop();
 }

@@ -84,6 +84,10 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path);
 // is dismissed. Returns the exit code: 1, or 128 + a signal that ended the
 // box (or came before it, which then is not shown).
 int ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Once the game is loaded: one line on stderr for each part of the picture
+// that goes without what it needs, a texture that could not be read or a
+// model that gave no object; the game plays on as ever.
+void WarnAboutMissingParts();
 // An exit handler: says which model file the reader could not open and why,
 // when that is what ends the process.
 void ReportModelOpenFailure();

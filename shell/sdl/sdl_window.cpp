@@ -18,6 +18,7 @@
 #include "render/render.h"
 #include "shell/platform.h"
 #include "shell/sdl/sdl_shell.h"
+#include "texture/texture.h"
 #include "vrml/vrml.h"
 
 namespace {
@@ -323,6 +324,44 @@ void ReportModelOpenFailure() {
     if (exitCode != 1) {
         SDL_Quit();
         _exit(exitCode);
+    }
+}
+
+namespace {
+
+// The part of the picture a texture slot belongs to, and its verb.
+const char* PartOfSlot(int slot) {
+    if (slot == floorTexture) return "the floor is";
+    if (slot == wallTexture) return "the walls are";
+    if (slot == flareTexture) return "the flare is";
+    if (slot >= propLoads[0].firstSlot && slot < propLoads[0].endSlot) return "the robots are";
+    if (slot >= propLoads[1].firstSlot && slot < propLoads[1].endSlot) return "the prize is";
+    return "the picture is";
+}
+
+const char* const kPropsNotDrawn[2] = {"the robots are not drawn", "the prize is not drawn"};
+
+}  // namespace
+
+void WarnAboutMissingParts() {
+    char said[kTexFailuresKept + 2][512];
+    int count = 0;
+    auto warn = [&](const char* format, const char* file, const char* reason, const char* part) {
+        char line[512];
+        std::snprintf(line, sizeof line, format, file, reason, part);
+        for (int i = 0; i < count; ++i) {
+            if (std::strcmp(said[i], line) == 0) return;
+        }
+        std::snprintf(said[count++], sizeof said[0], "%s", line);
+        std::fprintf(stderr, "quibo: %s\n", line);
+    };
+    const int kept = texFailures.count < kTexFailuresKept ? texFailures.count : kTexFailuresKept;
+    for (int i = 0; i < kept; ++i) {
+        const TexFailure& failure = texFailures.kept[i];
+        warn("%s: cannot read it (%s); %s drawn without it", failure.path, failure.reason, PartOfSlot(failure.slot));
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (propLoads[i].objectCount == 0) warn("%s: %s; %s", propLoads[i].path, "no object in it", kPropsNotDrawn[i]);
     }
 }
 
