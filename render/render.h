@@ -18,6 +18,19 @@ extern VRMLModel propModel;
 
 // Display lists 2 (robot.wrl) and 3 (score.wrl), scaled to their sizes.
 void LoadProps();
+
+// What each prop model gave LoadProps, for a program that tells the player
+// what the picture goes without: its objects, and the texture slots
+// [firstSlot, endSlot) that its file's textures were loaded into.
+struct PropLoad {
+    const char* path;
+    uint32_t objectCount;
+    int firstSlot;
+    int endSlot;
+};
+
+// The robot's, then the prize's.
+extern PropLoad propLoads[2];
 // Draws and presents one frame from the game state.
 void DrawScene();
 // Start-up from a current GL context on: the fixed state, the texture table

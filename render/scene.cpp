@@ -14,6 +14,7 @@ int wallTexture = 0;
 int flareTexture = 0;
 
 VRMLModel propModel;
+PropLoad propLoads[2] = {{"robot.wrl", 0, 0, 0}, {"score.wrl", 0, 0, 0}};
 
 void InitGL() {
     int width = 0;
@@ -53,8 +54,12 @@ namespace {
 
 // Loads a model, scales its largest extent to size about its own origin and
 // compiles it into list. A model without extent (one vertex) stays as it is.
-void CompileProp(const char* path, float size, GLuint list) {
+void CompileProp(PropLoad* load, float size, GLuint list) {
+    const char* path = load->path;
+    load->firstSlot = texTable.nextTexSlot;
     VRMLLoad(&propModel, path);
+    load->objectCount = propModel.objectCount;
+    load->endSlot = texTable.nextTexSlot;
     const float largest = fMax(fMax(propModel.sizeX, propModel.sizeY), propModel.sizeZ);
     if (largest != 0.0f) {
         VRMLScale(&propModel, static_cast<float>(static_cast<double>(size) / largest));
@@ -66,8 +71,8 @@ void CompileProp(const char* path, float size, GLuint list) {
 }  // namespace
 
 void LoadProps() {
-    CompileProp("robot.wrl", 1.7f, 2);
-    CompileProp("score.wrl", 0.6f, 3);
+    CompileProp(&propLoads[0], 1.7f, 2);
+    CompileProp(&propLoads[1], 0.6f, 3);
 }
 
 void LoadScene() {

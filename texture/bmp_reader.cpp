@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -15,6 +16,7 @@
 
 uint32_t bmpWidth = 0;
 uint32_t bmpHeight = 0;
+char bmpFailure[128] = "";
 
 namespace {
 
@@ -36,22 +38,33 @@ bool SeekTo(FILE* file, uint64_t position) {
 #endif
 }
 
+int Failed(const char* reason) {
+    std::snprintf(bmpFailure, sizeof bmpFailure, "%s", reason);
+    return 0;
+}
+
+unsigned char* NoPixels(const char* reason) {
+    Failed(reason);
+    return nullptr;
+}
+
 // Reads the padded rows into a packed buffer, bottom row first whatever the
-// file's row order. Null when the file cannot deliver them all.
+// file's row order. Null when the file cannot deliver them all, with the
+// reason in bmpFailure.
 unsigned char* ReadPixels(FILE* file, uint64_t fileSize, uint32_t offset, uint32_t width, uint32_t height,
                           bool topDown) {
     // The rescaler hands the image to GLU, which sizes its 16-bit copy of it,
     // 6 bytes a pixel, as a signed 32-bit int; a larger image would wrap it.
     // Compared as a quotient, as the product may pass even 64 bits.
-    if (width > kMaxPixels / height) return nullptr;
+    if (width > kMaxPixels / height) return NoPixels("too large");
     const uint64_t rowBytes = uint64_t(width) * 3;
     const uint64_t stride = (rowBytes + 3) & ~uint64_t(3);
     const uint64_t packedBytes = rowBytes * height;
     // The last row may come without its padding.
-    if (uint64_t(offset) + stride * (height - 1) + rowBytes > fileSize) return nullptr;
-    if (!SeekTo(file, offset)) return nullptr;
+    if (uint64_t(offset) + stride * (height - 1) + rowBytes > fileSize) return NoPixels("cut short");
+    if (!SeekTo(file, offset)) return NoPixels("cut short");
     auto* pixels = static_cast<unsigned char*>(std::malloc(size_t(packedBytes)));
-    if (!pixels) return nullptr;
+    if (!pixels) return NoPixels("out of memory");
     unsigned char padding[3];
     const size_t padBytes = size_t(stride - rowBytes);
     for (uint32_t row = 0; row < height; ++row) {
@@ -60,7 +73,7 @@ unsigned char* ReadPixels(FILE* file, uint64_t fileSize, uint32_t offset, uint32
         if (ok && padBytes && row + 1 < height) ok = std::fread(padding, 1, padBytes, file) == padBytes;
         if (!ok) {
             std::free(pixels);
-            return nullptr;
+            return NoPixels("cut short");
         }
     }
     return pixels;
@@ -123,12 +136,15 @@ int LoadBMP(const char* path, int slot) {
     // game's data) must still load.
     uint64_t fileSize = 0;
     FILE* file = OpenRegularFile(path, false, &fileSize);
-    if (!file) return 0;
+    if (!file) return Failed(errno ? std::strerror(errno) : "not a regular file");
     unsigned char header[kHeaderBytes];
-    if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes || ReadU16(header + 26) != 1 ||
-        ReadU16(header + 28) != 24) {
+    if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes) {
         std::fclose(file);
-        return 0;
+        return Failed("cut short");
+    }
+    if (ReadU16(header + 26) != 1 || ReadU16(header + 28) != 24) {
+        std::fclose(file);
+        return Failed("not a 24-bit BMP image");
     }
     // Paint programs may put colour masks or a palette between the headers
     // and the pixels; the pixels never start inside the headers.
@@ -139,7 +155,11 @@ int LoadBMP(const char* path, int slot) {
     const bool topDown = heightField & 0x80000000u;
     const uint32_t height = topDown ? 0u - heightField : heightField;
     unsigned char* pixels = nullptr;
-    if (width != 0 && height != 0) pixels = ReadPixels(file, fileSize, offset, width, height, topDown);
+    if (width != 0 && height != 0) {
+        pixels = ReadPixels(file, fileSize, offset, width, height, topDown);
+    } else {
+        Failed("an image of no pixels");
+    }
     std::fclose(file);
     if (!pixels) return 0;
     bmpWidth = width;

@@ -12,8 +12,12 @@ extern uint32_t bmpWidth;
 extern uint32_t bmpHeight;
 
 // Reads an uncompressed 24-bit BMP and hands its RGB pixels, bottom row first,
-// to ScaleToPow2 for the given slot. 1 when the pixels were handed on, else 0.
+// to ScaleToPow2 for the given slot. 1 when the pixels were handed on, else 0
+// with the reason in bmpFailure.
 int LoadBMP(const char* path, int slot);
+// Why the last LoadBMP that returned 0 could not read its file: the system's
+// error text for a failed open, or what else was wrong with it.
+extern char bmpFailure[128];
 // Exchanges the first and third byte of every 3-byte group below length.
 void SwapRB(unsigned char* buffer, uint32_t length);
 // Opens path for reading if it names a regular file, in text or binary mode,
@@ -35,6 +39,24 @@ struct TextureTable {
 };
 
 extern TextureTable texTable;
+
+// The loads that left their slot without a new image since TexInit, in
+// order, for a program that tells the player what the picture goes without;
+// the table itself plays on without them. Past the records kept, only counted.
+struct TexFailure {
+    int slot;
+    char path[256];
+    char reason[128];
+};
+
+constexpr int kTexFailuresKept = 16;
+
+struct TexFailures {
+    int count = 0;
+    TexFailure kept[kTexFailuresKept];
+};
+
+extern TexFailures texFailures;
 
 void TexInit(int n);
 void TexFree();

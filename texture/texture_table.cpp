@@ -1,10 +1,12 @@
 #include "texture/texture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 
 TextureTable texTable;
+TexFailures texFailures;
 
 namespace {
 
@@ -16,14 +18,25 @@ bool InTable(int slot) { return slot >= 0 && slot < texTable.texCount && texTabl
 // Only an image scaled by this very load is uploaded, so the upload always
 // reads an image of texWidth x texHeight. A failed load leaves the slot as it
 // was: its earlier image (already on the GL side) or none.
+void NoteFailure(const char* path, int slot, const char* reason) {
+    if (texFailures.count < kTexFailuresKept) {
+        TexFailure& failure = texFailures.kept[texFailures.count];
+        failure.slot = slot;
+        std::snprintf(failure.path, sizeof failure.path, "%s", path);
+        std::snprintf(failure.reason, sizeof failure.reason, "%s", reason);
+    }
+    ++texFailures.count;
+}
+
 void LoadAndUpload(const char* path, int slot) {
     unsigned char* previous = nullptr;
     if (InTable(slot)) {
         previous = texTable.texImages[slot];
         texTable.texImages[slot] = nullptr;
     }
-    LoadBMP(path, slot);
+    const int read = LoadBMP(path, slot);
     unsigned char* image = InTable(slot) ? texTable.texImages[slot] : nullptr;
+    if (!image) NoteFailure(path, slot, read ? "cannot scale it to a texture" : bmpFailure);
     if (image) {
         std::free(previous);
     } else if (InTable(slot)) {
@@ -42,6 +55,7 @@ void LoadAndUpload(const char* path, int slot) {
 }  // namespace
 
 void TexInit(int n) {
+    texFailures.count = 0;
     texTable.texCount = n;
     const size_t count = n > 0 ? size_t(n) : 0;
     // Every slot starts without an image.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,13 +60,12 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 // The launcher names the data folder in QUIBO_DATA; the game then reads its
-// assets from there as from any working directory. Returns 1 when there is
-// none to enter or it was entered.
+// assets from there as from any working directory. Returns 0 when there is
+// none to enter or it was entered, else the exit code.
 int EnterDataFolder() {
     const char* folder = std::getenv("QUIBO_DATA");
-    if (!folder || chdir(folder) == 0) return 1;
-    ReportStartFailure("cannot enter the data folder %s: %s", folder, std::strerror(errno));
-    return 0;
+    if (!folder || chdir(folder) == 0) return 0;
+    return ReportStartFailure("cannot enter the data folder %s: %s", folder, std::strerror(errno));
 }
 
 const char* DisplayName() {
@@ -91,9 +91,61 @@ int RunEventLoop() {
     return sdlShell.exitCode;
 }
 
+void StopSignalsClosingGame() {
+    SignalsCloseGame(0);
+}
+
+const char kUsage[] =
+    "usage: quibo [--record FILE | --playdemo FILE]\n"
+    "       quibo --help | --version\n";
+
+const char kOptionsHelp[] =
+    "\n"
+    "Race two robots to a spinning prize in a walled arena.\n"
+    "\n"
+    "  --record FILE     record the game, setup dialog included, into FILE\n"
+    "  --playdemo FILE   play the demo in FILE back, without the dialog\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n";
+
+int UsageError(const char* format, const char* arg) {
+    std::fprintf(stderr, "quibo: ");
+    std::fprintf(stderr, format, arg);
+    std::fprintf(stderr, "\n%s", kUsage);
+    return 2;
+}
+
+// The Linux program's own reading of its command line, before the demo
+// options: --help and --version, and an unknown option or a demo option
+// without its file name as a usage error. Words that are not options are
+// ignored. Returns -1 to go on, else the exit code.
+int ReadCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0) {
+            std::printf("%s%s", kUsage, kOptionsHelp);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("quibo %s\n", QUIBO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
+            ++i;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            return UsageError("unknown option %s", arg);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that every one leaves the signals to the watch.
+    StartSignalWatch();
+    if (const int exitCode = ReadCommandLine(argc, argv); exitCode >= 0) return exitCode;
     GameOptions options;
     char error[kDemoErrorSize];
     if (!ParseGameOptions(argc, argv, &options, error)) {
@@ -102,18 +154,28 @@ int main(int argc, char** argv) {
     }
     // Before the data folder: demo file names are taken from where the program was started.
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
-    if (!EnterDataFolder()) return 1;
+    if (const int failed = EnterDataFolder()) return failed;
     // A demo that plays brings its own settings.
     if (!DemoPlaying()) RunSetupDialog();
+    // No game is up yet: a signal in the dialog ends the program as a shell ends it.
+    if (SignalCaught()) return SignalExitCode(1);
     BeginDemoRecording();
 
     // Only drivers that put a window on a screen will do: SDL would otherwise
-    // fall back to drawing offscreen when there is no display.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // fall back to drawing offscreen when there is no display. Wayland only
+    // where a compositor is named: its library says on stderr that there is none.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
+    // The signals have their own watch.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
     // Puts the desktop mode back however the process ends, a failed model load included.
     std::atexit(SDL_Quit);
+    // From here a signal closes the game, as the close box does; registered
+    // later, so it stops before SDL_Quit runs.
+    SignalsCloseGame(1);
+    std::atexit(StopSignalsClosingGame);
     // Registered later, so it runs first: the box comes while the window is still up.
     std::atexit(ReportModelOpenFailure);
     // The results box takes the focus from a full-screen game; that must not minimise it.
@@ -150,6 +212,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(0);
 
     StartGame();
+    WarnAboutMissingParts();
 
     return RunEventLoop();
 }

@@ -315,7 +315,8 @@ void RunSetupDialog() {
     dialog->show();
     // The focus starts on the checked size, as the dialog manager puts it there.
     WidgetOf(CheckedSizeId(controls), widgets)->take_focus();
-    while (!widgets.started && dialog->shown()) Fl::wait();
+    // A termination signal ends the dialog too; the caller ends the program.
+    while (!widgets.started && dialog->shown() && !SignalCaught()) Fl::wait();
 
     SettingsFromControls(ReadControls(widgets), &game);
     dialog->hide();

@@ -81,11 +81,34 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path);
 // Says why the program cannot go on: one line on stderr, "quibo: " and the
 // formatted text, and where a display is up the same text in a message box
 // captioned "Quibo error" (over the game window once there is one) until it
-// is dismissed. Returns 1, the exit code.
+// is dismissed. Returns the exit code: 1, or 128 + a signal that ended the
+// box (or came before it, which then is not shown).
 int ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Once the game is loaded: one line on stderr for each part of the picture
+// that goes without what it needs, a texture that could not be read or a
+// model that gave no object; the game plays on as ever.
+void WarnAboutMissingParts();
 // An exit handler: says which model file the reader could not open and why,
 // when that is what ends the process.
 void ReportModelOpenFailure();
+
+// sdl_signals.cpp: SIGTERM, SIGINT and SIGHUP end the program in every state.
+
+// First thing in main, before any thread: from here on the three signals
+// come to a thread of their own. It wakes the setup dialog (which then ends
+// unchosen), the game's loop once SignalsCloseGame has let it (a close
+// request, so the game ends as with Esc), and the error box (whose child it
+// ends). Returns 1 when it is watching.
+int StartSignalWatch();
+// The first signal that came, 0 for none.
+int SignalCaught();
+// 128 + the signal that came, as a shell gives for a process it ended; otherwise when none came.
+int SignalExitCode(int otherwise);
+// While on, a signal comes as SDL_QUIT (one already come is posted at once);
+// on between SDL_Init and SDL_Quit only.
+void SignalsCloseGame(int on);
+// Around the error box: the child it forks ends at a signal and with the program.
+void ErrorBoxOpening(int opening);
 
 // sdl_setup.cpp: the setup dialog, its template layout and settings.
 

@@ -1,9 +1,11 @@
 // The game window, its icon, and the services the game events and the
 // renderer ask of the Linux shell.
 #include <SDL.h>
+#include <GL/glx.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "render/render.h"
 #include "shell/platform.h"
 #include "shell/sdl/sdl_shell.h"
+#include "texture/texture.h"
 #include "vrml/vrml.h"
 
 namespace {
@@ -32,15 +35,78 @@ int CentredStart(int desktop, int size) {
     return desktop / 2 - size / 2;
 }
 
-// Minimum sizes: GLX hands out the nearest visual that has at least these.
+constexpr int kColourBits[3] = {5, 6, 5};
+constexpr int kDepthBits = 16;
+
+// How well a GLX visual serves the request, as the Windows pixel format
+// choice ranks formats: a larger rank is worse. -1 for one that cannot serve.
+long VisualRank(Display* display, XVisualInfo* visual, int screenDepth) {
+    auto get = [&](int attribute) {
+        int value = 0;
+        return glXGetConfig(display, visual, attribute, &value) == 0 ? value : -1;
+    };
+    if (visual->c_class != TrueColor || visual->depth != screenDepth) return -1;
+    if (get(GLX_USE_GL) != 1 || get(GLX_RGBA) != 1 || get(GLX_DOUBLEBUFFER) != 1 || get(GLX_LEVEL) != 0 ||
+        get(GLX_STEREO) != 0) {
+        return -1;
+    }
+    const int colour[3] = {get(GLX_RED_SIZE), get(GLX_GREEN_SIZE), get(GLX_BLUE_SIZE)};
+    for (int i = 0; i < 3; ++i) {
+        if (colour[i] < kColourBits[i]) return -1;
+    }
+    const int depth = get(GLX_DEPTH_SIZE);
+    if (depth < kDepthBits) return -1;
+    // Samples change the picture; then the depth buffer nearest the request,
+    // the most colour, and nothing that was not asked for.
+    const long samples = get(GLX_SAMPLE_BUFFERS) > 0 ? 1 : 0;
+    const long colourBits = colour[0] + colour[1] + colour[2];
+    const long extras = get(GLX_ALPHA_SIZE) + get(GLX_STENCIL_SIZE) + get(GLX_ACCUM_RED_SIZE) + get(GLX_AUX_BUFFERS);
+    return ((samples * 64 + (depth - kDepthBits)) * 128 + (96 - colourBits)) * 256 + extras;
+}
+
+// GLX's own choice prefers the largest depth buffer there is; the Windows
+// program gets the one nearest its 16 bits, and so must this window, or the
+// robots' edges fall otherwise. 0 when no visual serves (no GLX, say): SDL
+// then chooses, and says why it cannot.
+VisualID ChooseVisual() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    VisualID chosen = 0;
+    int errorBase = 0;
+    int eventBase = 0;
+    if (glXQueryExtension(display, &errorBase, &eventBase)) {
+        XVisualInfo wanted{};
+        wanted.screen = DefaultScreen(display);
+        int count = 0;
+        XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+        long best = -1;
+        for (int i = 0; i < count; ++i) {
+            const long rank = VisualRank(display, &visuals[i], DefaultDepth(display, wanted.screen));
+            if (rank >= 0 && (best < 0 || rank < best)) {
+                best = rank;
+                chosen = visuals[i].visualid;
+            }
+        }
+        if (visuals) XFree(visuals);
+    }
+    XCloseDisplay(display);
+    return chosen;
+}
+
+// The Windows program's request: RGBA, double-buffered, 16 colour and 16 depth bits.
 void RequestPixelFormat() {
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, kColourBits[0]);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, kColourBits[1]);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, kColourBits[2]);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (const VisualID visual = ChooseVisual()) {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(visual));
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id);
+    }
 }
 
 // The display mode of exactly width x height, if the display has one.
@@ -240,16 +306,63 @@ int ReportStartFailure(const char* format, ...) {
     std::fprintf(stderr, "quibo: %s\n", text);
     // SDL's box opens a display connection of its own, so it serves before
     // SDL's video is up or after it failed; without a display it shows nothing.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quibo error", text, sdlShell.window);
-    return 1;
+    if (!SignalCaught()) {
+        ErrorBoxOpening(1);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quibo error", text, sdlShell.window);
+        ErrorBoxOpening(0);
+    }
+    return SignalExitCode(1);
 }
 
 void ReportModelOpenFailure() {
     if (!vrmlOpenFailure.path[0]) return;
     char folder[1024];
     if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", "the working directory");
-    ReportStartFailure("cannot open the model file %s in %s: %s", vrmlOpenFailure.path, folder,
-                       vrmlOpenFailure.reason);
+    const int exitCode = ReportStartFailure("cannot open the model file %s in %s: %s", vrmlOpenFailure.path,
+                                            folder, vrmlOpenFailure.reason);
+    // The process is already ending with 1: a signal's code needs an end of its own, the display put back first.
+    if (exitCode != 1) {
+        SDL_Quit();
+        _exit(exitCode);
+    }
+}
+
+namespace {
+
+// The part of the picture a texture slot belongs to, and its verb.
+const char* PartOfSlot(int slot) {
+    if (slot == floorTexture) return "the floor is";
+    if (slot == wallTexture) return "the walls are";
+    if (slot == flareTexture) return "the flare is";
+    if (slot >= propLoads[0].firstSlot && slot < propLoads[0].endSlot) return "the robots are";
+    if (slot >= propLoads[1].firstSlot && slot < propLoads[1].endSlot) return "the prize is";
+    return "the picture is";
+}
+
+const char* const kPropsNotDrawn[2] = {"the robots are not drawn", "the prize is not drawn"};
+
+}  // namespace
+
+void WarnAboutMissingParts() {
+    char said[kTexFailuresKept + 2][512];
+    int count = 0;
+    auto warn = [&](const char* format, const char* file, const char* reason, const char* part) {
+        char line[512];
+        std::snprintf(line, sizeof line, format, file, reason, part);
+        for (int i = 0; i < count; ++i) {
+            if (std::strcmp(said[i], line) == 0) return;
+        }
+        std::snprintf(said[count++], sizeof said[0], "%s", line);
+        std::fprintf(stderr, "quibo: %s\n", line);
+    };
+    const int kept = texFailures.count < kTexFailuresKept ? texFailures.count : kTexFailuresKept;
+    for (int i = 0; i < kept; ++i) {
+        const TexFailure& failure = texFailures.kept[i];
+        warn("%s: cannot read it (%s); %s drawn without it", failure.path, failure.reason, PartOfSlot(failure.slot));
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (propLoads[i].objectCount == 0) warn("%s: %s; %s", propLoads[i].path, "no object in it", kPropsNotDrawn[i]);
+    }
 }
 
 // The platform services.

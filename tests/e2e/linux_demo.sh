@@ -41,7 +41,6 @@ done <<EOT
 2|$e2e_work/bad/garbled.txt: line 5: 'down' needs one code|--playdemo $e2e_work/bad/garbled.txt
 2|$e2e_work/bad/cut.txt: line 6: the line is cut off|--playdemo $e2e_work/bad/cut.txt
 2|cannot read demo file $e2e_work/bad/none.txt: No such file|--playdemo $e2e_work/bad/none.txt
-2|--record needs a file name|--record
 2|--record and --playdemo cannot be used together|--record a.txt --playdemo b.txt
 1|cannot create demo file $e2e_work/none/demo.txt: No such file|--record $e2e_work/none/demo.txt
 EOT

@@ -7,10 +7,11 @@ source "$(dirname "$0")/linux_lib.sh"
 program=$1
 data=$2
 
-# said LINE: the game's output holds exactly one "quibo:" line, and it is LINE.
+# said LINE: the game's output is exactly one line, and it is LINE: no other
+# library has a word of its own to add.
 said() {
     local lines
-    lines=$(grep '^quibo: ' "$e2e_work/game.log")
+    lines=$(cat "$e2e_work/game.log")
     [ "$lines" = "$1" ] || { echo "said: $lines" >&2; echo "wanted: $1" >&2; return 1; }
 }
 
@@ -75,7 +76,8 @@ restart
 [ "$(cat "$e2e_work/rc")" = 1 ] || e2e_fail "exit code $(cat "$e2e_work/rc") without an X server"
 said "quibo: cannot open the display :none: no X server answers there" || e2e_fail "no line without an X server"
 restart
-(cd "$e2e_work/data" && env -u DISPLAY timeout 20 "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc")
+# Nor a Wayland compositor, whose library would say so where none is named.
+(cd "$e2e_work/data" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 20 "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc")
 [ "$(cat "$e2e_work/rc")" = 1 ] || e2e_fail "exit code $(cat "$e2e_work/rc") without DISPLAY"
 said "quibo: cannot open a display: DISPLAY is not set" || e2e_fail "no line without DISPLAY"
 echo PASS

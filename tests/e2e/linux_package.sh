@@ -20,6 +20,8 @@ for lib in libc6 libsdl2-2.0-0 libfltk1.3 libpng16-16 libstdc++6; do
 done
 
 lintian --fail-on error "$deb" >"$e2e_work/lintian.log" 2>&1 || e2e_fail "lintian: $(cat "$e2e_work/lintian.log")"
+# Not a word about the manual page, not even a warning.
+! grep -E 'manpage|groff' "$e2e_work/lintian.log" || e2e_fail "lintian on the manual page"
 
 # apt takes the file as it is and finds every dependency (a simulation, with
 # caches of its own in memory).

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "gl/gl.h"
 #include "render/render.h"
+#include "texture/texture.h"
 #include "tests/gl/feedback.h"
 #include "tests/gl/gl_test.h"
 #include "tests/gl/scene_files.h"
@@ -109,6 +112,32 @@ TEST_F(LoadPropsTest, LeavesTheScratchModelEmpty) {
     EXPECT_EQ(propModel.objects, nullptr);
     EXPECT_EQ(propModel.vertexCount, 0u);
     EXPECT_EQ(propModel.objectCount, 0u);
+}
+
+// Each model's objects and the texture slots its file named, for the
+// program's warnings: the robot names one texture, the prize file is empty.
+TEST_F(LoadPropsTest, RecordsEachModelsObjectsAndTextureSlots) {
+    WriteModel(dir + "/robot.wrl", {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}});
+    std::ifstream in(dir + "/robot.wrl");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = text.find("filename \"\"");
+    ASSERT_NE(name, std::string::npos);
+    text.replace(name, 11, "filename \"face.bmp\"");
+    std::ofstream(dir + "/robot.wrl") << text;
+    std::ofstream(dir + "/score.wrl").close();
+    TexInit(100);
+    texTable.nextTexSlot = 4;
+    LoadProps();
+    EXPECT_STREQ(propLoads[0].path, "robot.wrl");
+    EXPECT_EQ(propLoads[0].objectCount, 1u);
+    EXPECT_EQ(propLoads[0].firstSlot, 4);
+    EXPECT_EQ(propLoads[0].endSlot, 5);
+    EXPECT_STREQ(propLoads[1].path, "score.wrl");
+    EXPECT_EQ(propLoads[1].objectCount, 0u);
+    EXPECT_EQ(propLoads[1].firstSlot, 5);
+    EXPECT_EQ(propLoads[1].endSlot, 5);
+    TexFree();
+    texTable = TextureTable{};
 }
 
 }  // namespace

@@ -186,6 +186,36 @@ TEST_F(TextureTableTest, FailedLoadAdvancesAndKeepsLastGoodSize) {
     EXPECT_EQ(texTable.texImages[3], nullptr);
 }
 
+// Each load that leaves its slot without a new image is recorded in order,
+// with its slot, file and reason; good loads are not, and TexInit starts afresh.
+TEST_F(TextureTableTest, FailedLoadsAreRecordedInOrder) {
+    const std::string missing = TestFilePath("missing.bmp");
+    BmpFile palette = Sized(16, 16);
+    palette.bitCount = 8;
+    const std::string refused = WriteBmp("palette", palette);
+    TexLoad(missing.c_str());
+    TexLoad(WriteBmp("good", Sized(4, 4)).c_str());
+    TexLoadAt(refused.c_str(), 7);
+    ASSERT_EQ(texFailures.count, 2);
+    const struct {
+        int slot;
+        std::string path;
+        const char* reason;
+    } wanted[] = {{1, missing, "No such file or directory"}, {7, refused, "not a 24-bit BMP image"}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(texFailures.kept[i].slot, wanted[i].slot) << i;
+        EXPECT_EQ(texFailures.kept[i].path, wanted[i].path) << i;
+        EXPECT_STREQ(texFailures.kept[i].reason, wanted[i].reason) << i;
+    }
+    // Past the records kept, failures are only counted.
+    for (int i = 0; i < kTexFailuresKept; ++i) TexLoad(missing.c_str());
+    EXPECT_EQ(texFailures.count, 2 + kTexFailuresKept);
+    EXPECT_EQ(texFailures.kept[kTexFailuresKept - 1].slot, kTexFailuresKept);
+    TexFree();
+    TexInit(100);
+    EXPECT_EQ(texFailures.count, 0);
+}
+
 TEST_F(TextureTableTest, UploadsAtPowerOfTwoSize) {
     const struct {
         uint32_t width;

@@ -61,15 +61,18 @@ protected:
         bmpWidth = 7;
         bmpHeight = 9;
     }
-    void ExpectRefused(const std::string& path, const char* what) {
+    // With the reason a program tells the player.
+    void ExpectRefused(const std::string& path, const char* what, const char* reason) {
+        bmpFailure[0] = '\0';
         EXPECT_EQ(LoadBMP(path.c_str(), 1), 0) << what;
         EXPECT_EQ(bmpWidth, 7u) << what;
         EXPECT_EQ(bmpHeight, 9u) << what;
+        EXPECT_STREQ(bmpFailure, reason) << what;
     }
 };
 
 TEST_F(LoadBMPRefusal, MissingFile) {
-    ExpectRefused(TestFilePath("no_such_file.bmp"), "missing");
+    ExpectRefused(TestFilePath("no_such_file.bmp"), "missing", "No such file or directory");
 }
 
 TEST_F(LoadBMPRefusal, PlanesAndBitDepthOtherThanOneAnd24) {
@@ -85,7 +88,7 @@ TEST_F(LoadBMPRefusal, PlanesAndBitDepthOtherThanOneAnd24) {
         f.height = 4;
         f.planes = c.planes;
         f.bitCount = c.bitCount;
-        ExpectRefused(WriteBmp("refused_format", f), c.what);
+        ExpectRefused(WriteBmp("refused_format", f), c.what, "not a 24-bit BMP image");
     }
 }
 
@@ -94,17 +97,18 @@ TEST_F(LoadBMPRefusal, ZeroAndOverflowingSizes) {
         uint32_t width;
         int32_t height;
         const char* what;
-    } cases[] = {{0, 4, "zero width"},
-                 {4, 0, "zero height"},
-                 {0x10000, 0x10000, "3 * 2^32 bytes"},
-                 {0x55555556, 1, "row of 2^32 + 2 bytes"},
-                 {0xFFFFFFFF, 1, "negative width"},
-                 {1, INT32_MIN, "most negative height"}};
+        const char* reason;
+    } cases[] = {{0, 4, "zero width", "an image of no pixels"},
+                 {4, 0, "zero height", "an image of no pixels"},
+                 {0x10000, 0x10000, "3 * 2^32 bytes", "too large"},
+                 {0x55555556, 1, "row of 2^32 + 2 bytes", "too large"},
+                 {0xFFFFFFFF, 1, "negative width", "too large"},
+                 {1, INT32_MIN, "most negative height", "too large"}};
     for (const auto& c : cases) {
         BmpFile f;
         f.width = c.width;
         f.height = c.height;
-        ExpectRefused(WriteBmp("refused_size", f, 0), c.what);
+        ExpectRefused(WriteBmp("refused_size", f, 0), c.what, c.reason);
     }
 }
 
@@ -118,7 +122,7 @@ TEST_F(LoadBMPRefusal, SizeWrappingPast64Bits) {
     bytes.resize(bytes.size() + 201584 + 4096, 0x5A);
     const std::string path = TestFilePath("wrapping_size.bmp");
     WriteBytes(path, bytes);
-    ExpectRefused(path, "wrapping size");
+    ExpectRefused(path, "wrapping size", "too large");
 }
 
 TEST_F(LoadBMPRefusal, FilesShorterThanTheirHeaders) {
@@ -134,7 +138,7 @@ TEST_F(LoadBMPRefusal, FilesShorterThanTheirHeaders) {
     for (const auto& c : cases) {
         const std::string path = TestFilePath("truncated.bmp");
         WriteBytes(path, std::vector<unsigned char>(whole.begin(), whole.begin() + long(c.keep)));
-        ExpectRefused(path, c.what);
+        ExpectRefused(path, c.what, "cut short");
     }
 }
 
@@ -146,7 +150,7 @@ TEST_F(LoadBMPRefusal, PixelsOffsetPastTheEnd) {
     PutU32(bytes, 10, 60);
     const std::string path = TestFilePath("offset_past_end.bmp");
     WriteBytes(path, bytes);
-    ExpectRefused(path, "offset 60");
+    ExpectRefused(path, "offset 60", "cut short");
 }
 
 // Only a regular file is an image: whatever else a name points at is refused
@@ -166,12 +170,17 @@ TEST_F(LoadBMPRefusal, NamesThatAreNoRegularFile) {
     std::strcpy(address.sun_path, socketPath.c_str());
     ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listening, 1), 0);
+    // A socket cannot be opened at all: the system says why.
     const struct {
         std::string path;
         const char* what;
-    } cases[] = {{fifo, "FIFO"}, {directory, "directory"}, {socketPath, "socket"}, {"/dev/zero", "device"}};
+        const char* reason;
+    } cases[] = {{fifo, "FIFO", "not a regular file"},
+                 {directory, "directory", "not a regular file"},
+                 {socketPath, "socket", "No such device or address"},
+                 {"/dev/zero", "device", "not a regular file"}};
     alarm(20);
-    for (const auto& c : cases) ExpectRefused(c.path, c.what);
+    for (const auto& c : cases) ExpectRefused(c.path, c.what, c.reason);
     alarm(0);
     close(listening);
 }

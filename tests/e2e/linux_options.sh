@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The command line of the real program: --help and --version on stdout with
+# exit code 0, an unknown option or a demo option without its file name with
+# the usage on stderr and exit code 2, all before any window; words that are
+# not options are ignored, as ever.
+set -u
+source "$(dirname "$0")/linux_lib.sh"
+program=$1
+data=$2
+
+usage="usage: quibo [--record FILE | --playdemo FILE]
+       quibo --help | --version"
+
+# run ARG...: the program without a display, its streams and exit code apart.
+run() {
+    (cd "$e2e_work" && env -u DISPLAY timeout 20 "$program" "$@" >"$e2e_work/out" 2>"$e2e_work/err")
+    echo $? >"$e2e_work/rc"
+}
+
+run --help
+[ "$(cat "$e2e_work/rc")" = 0 ] || e2e_fail "--help: exit code $(cat "$e2e_work/rc")"
+[ "$(head -n 2 "$e2e_work/out")" = "$usage" ] || e2e_fail "--help: $(cat "$e2e_work/out")"
+grep -q -- '--playdemo FILE   play' "$e2e_work/out" || e2e_fail "--help names no options: $(cat "$e2e_work/out")"
+[ -s "$e2e_work/err" ] && e2e_fail "--help: stderr $(cat "$e2e_work/err")"
+
+run --version
+[ "$(cat "$e2e_work/rc")" = 0 ] || e2e_fail "--version: exit code $(cat "$e2e_work/rc")"
+[ "$(cat "$e2e_work/out")" = "quibo 1.0" ] || e2e_fail "--version: $(cat "$e2e_work/out")"
+[ -s "$e2e_work/err" ] && e2e_fail "--version: stderr $(cat "$e2e_work/err")"
+
+# Refused: the reason, then the usage; nothing on stdout, no file made.
+while IFS='|' read -r says args; do
+    # shellcheck disable=SC2086
+    run $args
+    [ "$(cat "$e2e_work/rc")" = 2 ] || e2e_fail "$args: exit code $(cat "$e2e_work/rc")"
+    [ "$(cat "$e2e_work/err")" = "quibo: $says
+$usage" ] || e2e_fail "$args: stderr $(cat "$e2e_work/err")"
+    [ -s "$e2e_work/out" ] && e2e_fail "$args: stdout $(cat "$e2e_work/out")"
+done <<EOT
+unknown option --play-demo|--play-demo game.txt
+unknown option -h|-h
+unknown option --help=all|--help=all
+--record needs a file name|--record
+--playdemo needs a file name|--playdemo
+unknown option --versio|game --versio
+EOT
+[ -e "$e2e_work/game.txt" ] && e2e_fail "a refused run made a file"
+
+# Words that are not options change nothing: the game starts as ever.
+e2e_start_display 1024x768
+e2e_copy_data "$data"
+e2e_start_game "$program" play - game.txt
+game=$(e2e_pass_dialog)
+e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no game with plain words"
+e2e_keys "$game" Escape
+rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
+echo PASS
