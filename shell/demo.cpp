@@ -233,6 +233,20 @@ int StartDemoFromCommandLine(const char* commandLine, const char* program) {
     return StartDemo(options, program);
 }
 
+std::size_t SkipProgramName(const char* commandLine) {
+    std::size_t at = 0;
+    bool quoted = false;
+    for (; commandLine[at] != '\0'; ++at) {
+        if (commandLine[at] == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (commandLine[at] == ' ' || commandLine[at] == '\t')) {
+            break;
+        }
+    }
+    while (commandLine[at] == ' ' || commandLine[at] == '\t') ++at;
+    return at;
+}
+
 void BeginDemoRecording() {
     if (!recorder.file) return;
     Line("# quibo demo version %d", kDemoVersion);

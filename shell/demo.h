@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -114,6 +115,11 @@ int StartDemo(const GameOptions& options, const char* program);
 // The same from the rest of a command line split at blanks ("..." quotes a
 // word with blanks), the Windows entry's form.
 int StartDemoFromCommandLine(const char* commandLine, const char* program);
+// Where the rest begins in a whole Windows command line: past the program's
+// name, read as the C runtime of Windows reads it (quotes may enclose any part
+// of it, blanks and tabs inside them included; it ends at the first blank or
+// tab outside quotes), and past the blanks and tabs behind it.
+std::size_t SkipProgramName(const char* commandLine);
 // After the setup dialog: the header with the chosen settings.
 void BeginDemoRecording();
 // 1 while a demo plays: no setup dialog, and the keyboard is not the game's.

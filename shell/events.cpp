@@ -98,6 +98,10 @@ void KeyUp(int virtualKey) {
     SetKey(virtualKey, 0);
 }
 
+int IsGameKey(int virtualKey) {
+    return KeyFlag(virtualKey) != nullptr;
+}
+
 void CharTyped(int code) {
     // Esc still ends a demo that plays.
     if (DemoPlaying() && code != 27) return;

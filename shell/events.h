@@ -20,6 +20,8 @@ void StartGame();
 // the demo's next events instead.
 void KeyDown(int virtualKey);
 void KeyUp(int virtualKey);
+// 1 for a key that holds one of the game's flags: arrows, Ctrl, Z, X.
+int IsGameKey(int virtualKey);
 void CharTyped(int code);
 // Title from the scores before the tick, one tick, one frame.
 void TimerTick();

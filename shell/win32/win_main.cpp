@@ -1,5 +1,6 @@
 // The Windows program's start: the process entry, WinMain and the message loop.
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <cstdlib>
 
@@ -11,6 +12,21 @@
 namespace {
 
 constexpr UINT kTickMilliseconds = 6;
+
+// Windows serves a window timer on the system clock's tick, 15.6 ms unless a
+// program asks for a finer one; at 1 ms the timer keeps its 10 ms on every
+// desktop, as under Wine.
+constexpr UINT kTimerResolutionMilliseconds = 1;
+
+void EndTimerResolution() {
+    timeEndPeriod(kTimerResolutionMilliseconds);
+}
+
+// Paired with its end on every way out of the process, the failures that exit
+// from deep in start-up included.
+void BeginTimerResolution() {
+    if (timeBeginPeriod(kTimerResolutionMilliseconds) == TIMERR_NOERROR) std::atexit(EndTimerResolution);
+}
 
 // Polls for messages without blocking and dispatches them until the quit
 // message; returns its exit code.
@@ -45,6 +61,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
 
     ShowCursor(FALSE);
     ShowWindow(window, nCmdShow);
+    BeginTimerResolution();
     // Timer messages come only through the loop, so the first tick waits
     // until everything below is ready.
     SetTimer(window, kGameTimer, kTickMilliseconds, nullptr);
@@ -57,11 +74,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
 }
 
 // The process entry: the runtime calls main, which hands the rest of the
-// command line to WinMain. Only the blank separates the program's name from
-// the rest; quotes mean nothing here.
+// command line to WinMain. A shortcut or Explorer starts the program by its
+// quoted full path, which may hold blanks ("C:\Users\First Last\...").
 int main() {
-    char* rest = GetCommandLineA();
-    while (*rest != '\0' && *rest != ' ') ++rest;
-    while (*rest == ' ') ++rest;
-    std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, rest, SW_SHOWNORMAL));
+    char* line = GetCommandLineA();
+    std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, line + SkipProgramName(line), SW_SHOWNORMAL));
 }

@@ -46,12 +46,20 @@ int DesktopBitsPerPixel() {
 // The game window's procedure: keys, characters, timer and close request.
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        // Only the game's keys reach the events, as the Linux program's
+        // translation gives them, so both record the same demo of one play.
         case WM_KEYDOWN:
-            KeyDown(static_cast<int>(wParam));
+            if (IsGameKey(static_cast<int>(wParam))) KeyDown(static_cast<int>(wParam));
             return 0;
         case WM_KEYUP:
-            KeyUp(static_cast<int>(wParam));
+            if (IsGameKey(static_cast<int>(wParam))) KeyUp(static_cast<int>(wParam));
             return 0;
+        case WM_SYSKEYUP:
+            // A game key let go while Alt is held comes up as a system key:
+            // it is released all the same, or the player would turn on and
+            // on. The default handler still gets it, for the Alt menu.
+            if (IsGameKey(static_cast<int>(wParam))) KeyUp(static_cast<int>(wParam));
+            break;
         case WM_CHAR:
             CharTyped(static_cast<int>(wParam));
             break;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: made from the install rules with its dependencies read
 # from the program, free of lintian errors, installable by apt, and installed
-# into a scratch root of its own (never the machine's package database),
-# where the menu entry starts the game; removed, it leaves nothing behind.
+# into a scratch root of its own (never the machine's package database), with
+# its licence and its icons in four sizes, where the menu entry starts the
+# game; removed, it leaves nothing behind.
 set -u
 source "$(dirname "$0")/linux_lib.sh"
 build=$1
@@ -49,6 +50,25 @@ exec_line=$(sed -n 's/^Exec=//p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 ls "$root"/usr/share/icons/hicolor/*/apps/"$icon".png >/dev/null 2>&1 || e2e_fail "no icon $icon"
 [ -x "$root/usr/games/$exec_line" ] || e2e_fail "the entry's command $exec_line is not in usr/games"
+
+# The licence: the copyright file in Debian's machine-readable form, naming
+# Expat, whose text is the repository's LICENSE.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+copyright="$root/usr/share/doc/quibo/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    e2e_fail "the copyright file is not machine-readable: $(head -n 1 "$copyright")"
+grep -qx 'Copyright: 2026 the Quibo developers' "$copyright" || e2e_fail "the copyright file names no holder"
+[ "$(grep -c '^License: Expat$' "$copyright")" = 2 ] || e2e_fail "the copyright file does not name Expat"
+awk 'found { sub(/^ /, ""); if ($0 == ".") $0 = ""; print } $0 == "License: Expat" && ++n == 2 { found = 1 }' \
+    "$copyright" >"$e2e_work/license-text"
+sed -n '5,$p' "$source_dir/LICENSE" | cmp -s - "$e2e_work/license-text" ||
+    e2e_fail "the copyright file's Expat text is not LICENSE's"
+# The icon in the four sizes of the Windows program's, each the committed picture.
+for icon_file in 16:res/quibo-16.png 32:data/quibo.png 48:res/quibo-48.png 256:res/quibo-256.png; do
+    size=${icon_file%%:*}
+    cmp -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/quibo.png" "$source_dir/${icon_file#*:}" ||
+        e2e_fail "no ${size}x${size} icon $icon_file in hicolor"
+done
 
 e2e_start_display 1024x768
 (cd / && PATH="$root/usr/games:$PATH" timeout 60 sh -c "$exec_line" >"$e2e_work/game.log" 2>&1

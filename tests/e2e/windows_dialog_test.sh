@@ -20,7 +20,10 @@ item id=102 class=BUTTON style=0x50000007 exstyle=0x00000000 at=103,49 size=146x
 item id=1 class=BUTTON style=0x50010000 exstyle=0x00000000 at=116,155 size=40x14 text="Start"
 item id=105 class=STATIC style=0x50020000 exstyle=0x00000000 at=118,16 size=49x11 text="Q U I B O !"
 item id=2011 class=BUTTON style=0x50010003 exstyle=0x00000000 at=112,84 size=101x10 text="Switch to Fullscreen"
+icon id=101 size=16x16 colours=0 bits=8
 icon id=101 size=32x32 colours=0 bits=8
+icon id=101 size=48x48 colours=0 bits=8
+icon id=101 size=256x256 colours=0 bits=8
 END
 diff -u "$work/expected" "$work/template" || fail "dialog or icon resource differs"
 

@@ -6,7 +6,7 @@ headers=$(x86_64-w64-mingw32-objdump -p "$QUIBO_EXE")
 dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort)
 echo "$dlls"
 [ -n "$dlls" ] || { echo "FAIL: no imports found" >&2; exit 1; }
-allowed='^(KERNEL32|USER32|GDI32|OPENGL32|GLU32|MSVCRT)\.DLL$'
+allowed='^(KERNEL32|USER32|GDI32|OPENGL32|GLU32|WINMM|MSVCRT)\.DLL$'
 if grep -Ev "$allowed" <<<"$dlls"; then
   echo "FAIL: imports outside the system's DLLs" >&2
   exit 1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The zip a Windows player gets: a release build of quibo.exe, stripped, with
 # no imports beyond the system's; a readme with Windows line ends that says
-# what a player needs; and, unzipped anywhere, a quibo.exe that finds every
-# file it needs beside it, plays, and ends with 0 on Esc.
+# what a player needs; the licence, with Windows line ends too; and, unzipped
+# anywhere, a quibo.exe that finds every file it needs beside it, plays, and
+# ends with 0 on Esc.
 source "$(dirname "$0")/wine_common.sh"
 : "${QUIBO_ZIP:?}"
 start_display 1024x768
@@ -25,10 +26,11 @@ stamp=$(od -An -tu4 -j$((pe_header + 8)) -N4 "$exe" | tr -d ' ')
 SOURCE_DATE_EPOCH=$stamp x86_64-w64-mingw32-strip --strip-all -o "$work/built.exe" "$QUIBO_EXE" ||
   fail "cannot strip $QUIBO_EXE"
 cmp -s "$exe" "$work/built.exe" || fail "quibo.exe in the zip is not the build's quibo.exe"
-# The same DLLs as ever, every one of them part of Windows.
+# The same DLLs as ever, every one of them part of Windows; winmm for the
+# timer resolution.
 dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort | paste -sd ' ')
 echo "imports: $dlls"
-[ "$dlls" = "GDI32.DLL GLU32.DLL KERNEL32.DLL MSVCRT.DLL OPENGL32.DLL USER32.DLL" ] || fail "imports changed"
+[ "$dlls" = "GDI32.DLL GLU32.DLL KERNEL32.DLL MSVCRT.DLL OPENGL32.DLL USER32.DLL WINMM.DLL" ] || fail "imports changed"
 # A release build: its version information carries no debug flag.
 (cd "$work/run" && probe version quibo.exe) >"$work/version" || fail "no version information"
 grep -q '^fixed .* flags=0x0 ' "$work/version" || fail "not a release build: $(head -n1 "$work/version")"
@@ -54,9 +56,19 @@ for phrase in \
     "You must turn (Left or Right) at least once before you can walk." \
     "from the folder it is started in" \
     "a shortcut whose \"Start in\" is that folder" \
-    "The game keeps nothing between runs"; do
+    "The game keeps nothing between runs" \
+    "asks Windows for a 1 ms timer resolution (through winmm.dll" \
+    "the MIT licence: see LICENSE.txt. Copyright (c) 2026 the Quibo developers."; do
   [[ "$text" == *"$phrase"* ]] || fail "readme.txt does not say \"$phrase\""
 done
+
+# The licence: the repository's LICENSE, with CR LF line ends.
+license=$work/run/LICENSE.txt
+[ -s "$license" ] || fail "no LICENSE.txt in the zip"
+lines=$(wc -l <"$license")
+[ "$(grep -c $'\r$' "$license")" = "$lines" ] || fail "LICENSE.txt has lines without CR LF"
+[ "$(tr -cd '\r' <"$license" | wc -c)" = "$lines" ] || fail "LICENSE.txt has a CR that ends no line"
+tr -d '\r' <"$license" | cmp -s - "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the repository's LICENSE"
 
 start_game
 press_enter_on_dialog

@@ -235,6 +235,43 @@ TEST_F(DemoTest, CommandLineWordsMayBeQuoted) {
     EXPECT_TRUE(platformCalls.empty());
 }
 
+// The whole command line of the Windows program: its name as the C runtime
+// of Windows reads it, so the rest holds the options, whatever the folder.
+TEST_F(DemoTest, TheProgramNameIsSkippedAsWindowsReadsIt) {
+    struct Case {
+        const char* line;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"quibo.exe --record a.txt", "--record a.txt"},
+        {"quibo.exe", ""},
+        {"", ""},
+        {"quibo.exe   \"my game.txt\"", "\"my game.txt\""},
+        {"C:\\Games\\quibo.exe --playdemo x", "--playdemo x"},
+        {"\"C:\\Games\\quibo.exe\" --playdemo x", "--playdemo x"},
+        {"\"C:\\My Games\\quibo\\quibo.exe\" --record \"my game.txt\"", "--record \"my game.txt\""},
+        {"\"C:\\Users\\First Last\\quibo.exe\"", ""},
+        // Quotes may enclose any part; only a blank or tab outside them ends it.
+        {"C:\\\"My Games\"\\quibo.exe --record x", "--record x"},
+        {"\"C:\\My Games\\quibo.exe\"--record x", "x"},
+        {"quibo.exe\t--record\tx", "--record\tx"},
+        {"\"C:\\My Games\\quibo.exe\" \t --record x", "--record x"},
+        {"C:\\My\tGames\\quibo.exe x", "Games\\quibo.exe x"},
+        {"C:\\My Games\\quibo.exe x", "Games\\quibo.exe x"},
+        // An open quote runs to the end: all of it is the name.
+        {"\"C:\\My Games\\quibo.exe --record x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_STREQ(c.line + SkipProgramName(c.line), c.rest);
+    }
+    // And on into the options: the quoted demo name reaches the demo code whole.
+    const std::string missing = dir + "/no such dir/my demo.txt";
+    const std::string line = "\"C:\\My Games\\quibo\\quibo.exe\" --playdemo \"" + missing + "\"";
+    EXPECT_EQ(StartDemoFromCommandLine(line.c_str() + SkipProgramName(line.c_str()), "quibo.exe (test)"), 2);
+    EXPECT_THAT(platformCalls, ElementsAre(StartsWith("error cannot read demo file " + missing + ": ")));
+}
+
 // Everything the game receives goes into the file in order; runs of ticks
 // are one line, cut at every 100th tick by its checkpoint; Esc comes after
 // the last checkpoint and closes the file.

@@ -103,6 +103,7 @@ TEST_F(EventsTest, MappedKeysSetAndClearTheirFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        EXPECT_TRUE(IsGameKey(c.key));
         GameState want = game;
         KeyDown(c.key);
         want.*c.flag = 1;
@@ -120,6 +121,7 @@ TEST_F(EventsTest, UnmappedKeysChangeNothing) {
     game = MidGame();
     const GameState before = game;
     for (int key : {0, 16, 18, 27, 32, 36, 41, 65, 87, 89, 91, 120, 122, 187, 255, -1, 1000}) {
+        EXPECT_FALSE(IsGameKey(key)) << key;
         KeyDown(key);
         KeyUp(key);
     }

@@ -1,9 +1,10 @@
 // The committed pictures and icons as files: the header layout the game's BMP
-// reader relies on, textures that tile without a seam, and one icon picture
-// shared by the Windows .ico and the Linux .png.
+// reader relies on, textures that tile without a seam, and the icon's four
+// sizes shared by the Windows .ico and the Linux desktop's .png files.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -145,53 +146,91 @@ PngImage LoadPalettePng(const std::string& relative) {
     return image;
 }
 
-TEST(AssetFiles, IconIsOne32x32Image256ColoursWithOpaqueMask) {
+// The icon's sizes in file order, and where each desktop icon file of that size lies.
+struct IconCase {
+    uint32_t size;
+    const char* png;
+};
+const IconCase kIcons[] = {
+    {16, "res/quibo-16.png"}, {32, "data/quibo.png"}, {48, "res/quibo-48.png"}, {256, "res/quibo-256.png"}};
+
+TEST(AssetFiles, IconHoldsFourSizesOf256ColoursTheLargestAsPng) {
     std::vector<uint8_t> ico = ReadFile("res/quibo.ico");
-    const size_t image = 22, palette = image + 40, pixels = palette + 1024, mask = pixels + 32 * 32;
-    ASSERT_EQ(ico.size(), mask + 32 * 4);
+    ASSERT_GE(ico.size(), 6u + 16 * 4);
     EXPECT_EQ(U16(ico, 0), 0u);
     EXPECT_EQ(U16(ico, 2), 1u);  // icon
-    EXPECT_EQ(U16(ico, 4), 1u);  // one image
-    EXPECT_EQ(ico[6], 32);
-    EXPECT_EQ(ico[7], 32);
-    EXPECT_EQ(ico[8], 0);  // 256 colours
-    EXPECT_EQ(U16(ico, 12), 8u);
-    EXPECT_EQ(U32(ico, 14), ico.size() - image);
-    EXPECT_EQ(U32(ico, 18), image);
-    EXPECT_EQ(U32(ico, image), 40u);
-    EXPECT_EQ(U32(ico, image + 4), 32u);
-    EXPECT_EQ(U32(ico, image + 8), 64u);  // XOR bitmap and AND mask
-    EXPECT_EQ(U16(ico, image + 12), 1u);
-    EXPECT_EQ(U16(ico, image + 14), 8u);
-    EXPECT_EQ(U32(ico, image + 16), 0u);
-    for (size_t i = mask; i < ico.size(); ++i) EXPECT_EQ(ico[i], 0) << "mask byte " << i - mask;
+    ASSERT_EQ(U16(ico, 4), 4u);
+    size_t next = 6 + 16 * 4;
+    for (size_t i = 0; i < 4; ++i) {
+        const uint32_t size = kIcons[i].size;
+        SCOPED_TRACE(size);
+        const size_t entry = 6 + 16 * i;
+        EXPECT_EQ(ico[entry], size & 0xff);  // 0 stands for 256
+        EXPECT_EQ(ico[entry + 1], size & 0xff);
+        EXPECT_EQ(ico[entry + 2], 0);  // 256 colours
+        EXPECT_EQ(U16(ico, entry + 4), 1u);
+        EXPECT_EQ(U16(ico, entry + 6), 8u);
+        const size_t bytes = U32(ico, entry + 8), image = U32(ico, entry + 12);
+        ASSERT_EQ(image, next);  // packed, in order
+        ASSERT_LE(image + bytes, ico.size());
+        next = image + bytes;
+        const std::vector<uint8_t> stored(ico.begin() + image, ico.begin() + image + bytes);
+        if (size == 256) {
+            EXPECT_EQ(stored, ReadFile(kIcons[i].png));
+            continue;
+        }
+        const size_t maskRow = (size + 31) / 32 * 4, mask = 40 + 1024 + size * size;
+        ASSERT_EQ(bytes, mask + maskRow * size);
+        EXPECT_EQ(U32(stored, 0), 40u);
+        EXPECT_EQ(U32(stored, 4), size);
+        EXPECT_EQ(U32(stored, 8), 2 * size);  // XOR bitmap and AND mask
+        EXPECT_EQ(U16(stored, 12), 1u);
+        EXPECT_EQ(U16(stored, 14), 8u);
+        EXPECT_EQ(U32(stored, 16), 0u);
+        for (size_t at = mask; at < bytes; ++at) EXPECT_EQ(stored[at], 0) << "mask byte " << at - mask;
+    }
+    EXPECT_EQ(next, ico.size());
+    const std::vector<uint8_t> png = ReadFile(kIcons[3].png);
+    const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ASSERT_GE(png.size(), sizeof signature);
+    EXPECT_TRUE(std::equal(signature, signature + sizeof signature, png.begin()));
 }
 
-TEST(AssetFiles, LinuxIconShowsTheSamePictureAsTheWindowsIcon) {
+// Each desktop icon is a 256-colour palette PNG of its size; below 256 it
+// shows the very pixels of the .ico's image of that size.
+TEST(AssetFiles, DesktopIconsShowTheSamePicturesAsTheWindowsIcon) {
     std::vector<uint8_t> ico = ReadFile("res/quibo.ico");
-    ASSERT_EQ(ico.size(), 22u + 40 + 1024 + 1024 + 128);
-    PngImage png = LoadPalettePng("data/quibo.png");
-    ASSERT_EQ(png.width, 32);
-    ASSERT_EQ(png.height, 32);
-    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(png.paletteSize, 256);
-    ASSERT_EQ(png.indices.size(), 32u * 32);
-    const size_t palette = 62, pixels = palette + 1024;
-    int distinct[256] = {};
-    int colours = 0;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            uint8_t icoIndex = ico[pixels + size_t(31 - y) * 32 + x];  // bottom row first
-            uint8_t pngIndex = png.indices[size_t(y) * 32 + x];
-            const uint8_t* bgr = &ico[palette + size_t(icoIndex) * 4];
-            const png_color& rgb = png.palette[pngIndex];
-            EXPECT_EQ(bgr[2], rgb.red) << x << "," << y;
-            EXPECT_EQ(bgr[1], rgb.green) << x << "," << y;
-            EXPECT_EQ(bgr[0], rgb.blue) << x << "," << y;
-            if (!distinct[icoIndex]++) ++colours;
+    ASSERT_GE(ico.size(), 6u + 16 * 4);
+    for (size_t i = 0; i < 4; ++i) {
+        const int size = int(kIcons[i].size);
+        SCOPED_TRACE(kIcons[i].png);
+        PngImage png = LoadPalettePng(kIcons[i].png);
+        ASSERT_EQ(png.width, size);
+        ASSERT_EQ(png.height, size);
+        EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(png.paletteSize, 256);
+        ASSERT_EQ(png.indices.size(), size_t(size) * size);
+        int distinct[256] = {};
+        int colours = 0;
+        for (uint8_t index : png.indices) {
+            if (!distinct[index]++) ++colours;
+        }
+        EXPECT_GE(colours, 8);  // a picture, not a flat square
+        if (size == 256) continue;  // stored as this very file
+        const size_t palette = U32(ico, 6 + 16 * i + 12) + 40, pixels = palette + 1024;
+        ASSERT_LE(pixels + size_t(size) * size, ico.size());
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                uint8_t icoIndex = ico[pixels + size_t(size - 1 - y) * size + x];  // bottom row first
+                uint8_t pngIndex = png.indices[size_t(y) * size + x];
+                const uint8_t* bgr = &ico[palette + size_t(icoIndex) * 4];
+                const png_color& rgb = png.palette[pngIndex];
+                EXPECT_EQ(bgr[2], rgb.red) << x << "," << y;
+                EXPECT_EQ(bgr[1], rgb.green) << x << "," << y;
+                EXPECT_EQ(bgr[0], rgb.blue) << x << "," << y;
+            }
         }
     }
-    EXPECT_GE(colours, 8);  // a picture, not a flat square
 }
 
 }  // namespace

@@ -26,8 +26,10 @@ struct IndexedImage {
     std::vector<uint8_t> indices;  // width * height
 };
 
-// The 32 x 32 program icon: the robot's head on a dark background.
-IndexedImage MakeIcon();
+// The program icon, size x size: the robot's head on a dark background.
+IndexedImage MakeIcon(int size);
+// The sizes the desktops show: 16, 32, 48 and 256 pixels.
+constexpr int kIconSizes[] = {16, 32, 48, 256};
 
 // A fixed integer hash instead of rand(), so every machine makes the same pictures.
 uint32_t Hash3(uint32_t a, uint32_t b, uint32_t seed);
@@ -116,11 +118,14 @@ int SaveText(const std::string& path, const std::string& text);
 // bytes. The width must be a multiple of 4, so the rows need no padding.
 int SaveBmp24(const std::string& path, const Image& image);
 
-// A Windows icon file holding this one 8-bit image: directory, BITMAPINFOHEADER
-// with the doubled height, 256-entry palette, XOR bitmap and an all-opaque AND mask.
-int SaveIco(const std::string& path, const IndexedImage& image);
+// A Windows icon file of these 8-bit images, in order: the directory, then
+// each image. Below 256 pixels an image is a BITMAPINFOHEADER with the doubled
+// height, 256-entry palette, XOR bitmap and an all-opaque AND mask; at 256 it
+// is the palette PNG, as Windows expects its largest icons.
+int SaveIco(const std::string& path, const std::vector<IndexedImage>& images);
 
 // An 8-bit palette PNG of the image, with no time stamp, so it regenerates identically.
+int PalettePng(const IndexedImage& image, std::vector<uint8_t>* png);
 int SavePalettePng(const std::string& path, const IndexedImage& image);
 
 // The model file text: one Separator with the shared pools, then one Separator

@@ -66,68 +66,86 @@ int SaveBmp24(const std::string& path, const Image& image) {
     return SaveBytes(path, out);
 }
 
-int SaveIco(const std::string& path, const IndexedImage& image) {
-    // Sizes of 256 and more do not fit the directory's byte fields; rows of the
-    // XOR bitmap are a multiple of 4 bytes only when the width is.
+// One image of the icon file as it is stored: a PNG at 256 pixels, below
+// that the BMP form without its file header.
+static int IcoImage(const IndexedImage& image, std::vector<uint8_t>* out) {
+    if (image.width == 256 && image.height == 256) return PalettePng(image, out);
+    // Rows of the XOR bitmap are a multiple of 4 bytes only when the width is.
     if (image.width <= 0 || image.width > 255 || image.height <= 0 || image.height > 255 || image.width % 4 != 0) {
         return 0;
     }
     const uint32_t width = image.width, height = image.height;
     const uint32_t maskRow = (width + 31) / 32 * 4;
-    const uint32_t imageBytes = 40 + 256 * 4 + width * height + maskRow * height;
+    PutU32(*out, 40);
+    PutU32(*out, width);
+    PutU32(*out, height * 2);  // the XOR bitmap and the AND mask together
+    PutU16(*out, 1);
+    PutU16(*out, 8);
+    PutU32(*out, 0);
+    PutU32(*out, width * height + maskRow * height);
+    PutU32(*out, 0);
+    PutU32(*out, 0);
+    PutU32(*out, 256);
+    PutU32(*out, 0);
+    for (const auto& colour : image.palette) {
+        PutU8(*out, colour[2]);
+        PutU8(*out, colour[1]);
+        PutU8(*out, colour[0]);
+        PutU8(*out, 0);
+    }
+    for (uint32_t row = height; row-- > 0;) {
+        for (uint32_t x = 0; x < width; ++x) PutU8(*out, image.indices[row * width + x]);
+    }
+    out->resize(out->size() + maskRow * height, 0);
+    return 1;
+}
+
+int SaveIco(const std::string& path, const std::vector<IndexedImage>& images) {
+    std::vector<std::vector<uint8_t>> stored(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (!IcoImage(images[i], &stored[i])) return 0;
+    }
     std::vector<uint8_t> out;
     PutU16(out, 0);
     PutU16(out, 1);  // an icon, not a cursor
-    PutU16(out, 1);
-    PutU8(out, static_cast<uint8_t>(width));
-    PutU8(out, static_cast<uint8_t>(height));
-    PutU8(out, 0);  // 0 stands for 256 colours
-    PutU8(out, 0);
-    PutU16(out, 1);
-    PutU16(out, 8);
-    PutU32(out, imageBytes);
-    PutU32(out, 6 + 16);
-    PutU32(out, 40);
-    PutU32(out, width);
-    PutU32(out, height * 2);  // the XOR bitmap and the AND mask together
-    PutU16(out, 1);
-    PutU16(out, 8);
-    PutU32(out, 0);
-    PutU32(out, width * height + maskRow * height);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 256);
-    PutU32(out, 0);
-    for (const auto& colour : image.palette) {
-        PutU8(out, colour[2]);
-        PutU8(out, colour[1]);
-        PutU8(out, colour[0]);
+    PutU16(out, static_cast<uint16_t>(images.size()));
+    uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        // 0 stands for 256, in the sizes as in the colour count.
+        PutU8(out, static_cast<uint8_t>(images[i].width));
+        PutU8(out, static_cast<uint8_t>(images[i].height));
         PutU8(out, 0);
+        PutU8(out, 0);
+        PutU16(out, 1);
+        PutU16(out, 8);
+        PutU32(out, static_cast<uint32_t>(stored[i].size()));
+        PutU32(out, offset);
+        offset += static_cast<uint32_t>(stored[i].size());
     }
-    for (uint32_t row = height; row-- > 0;) {
-        for (uint32_t x = 0; x < width; ++x) PutU8(out, image.indices[row * width + x]);
-    }
-    out.resize(out.size() + maskRow * height, 0);
+    for (const std::vector<uint8_t>& image : stored) out.insert(out.end(), image.begin(), image.end());
     return SaveBytes(path, out);
 }
 
-int SavePalettePng(const std::string& path, const IndexedImage& image) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
+static void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+static void FlushNothing(png_structp) {}
+
+int PalettePng(const IndexedImage& image, std::vector<uint8_t>* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
         return 0;
     }
-    // libpng reports a write failure by jumping back here.
+    // libpng reports a failure by jumping back here.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         return 0;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
     png_set_compression_level(png, 9);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -144,7 +162,12 @@ int SavePalettePng(const std::string& path, const IndexedImage& image) {
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 ? 1 : 0;
+    return 1;
+}
+
+int SavePalettePng(const std::string& path, const IndexedImage& image) {
+    std::vector<uint8_t> png;
+    return PalettePng(image, &png) && SaveBytes(path, png);
 }
 
 // Four decimals, trailing zeros dropped, and never "-0".

@@ -212,8 +212,8 @@ static bool Inside(double x, double y, double x0, double y0, double x1, double y
     return x >= x0 && x < x1 && y >= y0 && y < y1;
 }
 
-static uint8_t IconPixel(int px, int py) {
-    double x = px + 0.5, y = py + 0.5;
+// The art is drawn on a 32-unit square; (x, y) is a point of it, y downwards.
+static uint8_t IconPixel(double x, double y) {
     double dx = x - 16.0, dy = y - 17.0;
     uint8_t colour = Shade(kNight, 0.9 - std::sqrt(dx * dx + dy * dy) / 26.0);
     if (Inside(x, y, 15, 2, 17, 7)) colour = Shade(kSteel, 0.6);
@@ -230,14 +230,14 @@ static uint8_t IconPixel(int px, int py) {
         double d = std::hypot(x - ex, y - 15.5);
         if (d < 2.6) colour = Shade(kEye, 1.0 - d * 0.18);
     }
-    if (Inside(x, y, 9, 22, 23, 26)) colour = Shade(kMouth, (py % 2) ? 0.35 : 0.9);
+    if (Inside(x, y, 9, 22, 23, 26)) colour = Shade(kMouth, (static_cast<int>(y) % 2) ? 0.35 : 0.9);
     return colour;
 }
 
-IndexedImage MakeIcon() {
+IndexedImage MakeIcon(int size) {
     IndexedImage icon;
-    icon.width = 32;
-    icon.height = 32;
+    icon.width = size;
+    icon.height = size;
     for (int ramp = 0; ramp < 8; ++ramp) {
         for (int level = 0; level < 32; ++level) {
             for (int c = 0; c < 3; ++c) {
@@ -246,9 +246,11 @@ IndexedImage MakeIcon() {
             }
         }
     }
-    icon.indices.resize(32 * 32);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) icon.indices[y * 32 + x] = IconPixel(x, y);
+    // Each pixel shows the art at its centre, so the 32 pixel icon draws it one unit a pixel.
+    const double unit = 32.0 / size;
+    icon.indices.resize(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) icon.indices[y * size + x] = IconPixel((x + 0.5) * unit, (y + 0.5) * unit);
     }
     return icon;
 }

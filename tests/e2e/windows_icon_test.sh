@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The program's icon as Windows reads it, from the .ico and from the .exe's
+# resources: images of 16, 32, 48 and 256 pixels at 256 colours, the largest a
+# PNG, and the .exe's images byte for byte those of the .ico.
+set -euo pipefail
+: "${QUIBO_EXE:?}" "${QUIBO_ICO:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+want='16x16 32x32 48x48 256x256'
+
+# sizes ICO: the sizes icotool lists, in order.
+sizes() {
+  icotool -l "$1" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+).*/\1x\2/' | paste -sd ' '
+}
+# image ICO N: the stored bytes of image N (from 1), as its directory entry places them.
+image() {
+  local entry=$((6 + 16 * ($2 - 1)))
+  local bytes offset
+  bytes=$(od -An -tu4 -j$((entry + 8)) -N4 "$1" | tr -d ' ')
+  offset=$(od -An -tu4 -j$((entry + 12)) -N4 "$1" | tr -d ' ')
+  tail -c +$((offset + 1)) "$1" | head -c "$bytes"
+}
+
+got=$(sizes "$QUIBO_ICO")
+echo ".ico: $got"
+[ "$got" = "$want" ] || fail "the .ico holds $got, not $want"
+
+wrestool -x --type=14 --name=101 -o "$work/group.ico" "$QUIBO_EXE" || fail "no icon group 101 in the .exe"
+got=$(sizes "$work/group.ico")
+echo ".exe: $got"
+[ "$got" = "$want" ] || fail "the .exe's icon holds $got, not $want"
+
+for n in 1 2 3 4; do
+  image "$QUIBO_ICO" "$n" >"$work/ico.$n"
+  [ -s "$work/ico.$n" ] || fail "image $n of the .ico is empty"
+  # The group's images are icon resources 1 to 4, in the .ico's order.
+  wrestool -x --raw --type=3 --name="$n" -o "$work/exe.$n" "$QUIBO_EXE" || fail "no icon resource $n in the .exe"
+  cmp -s "$work/ico.$n" "$work/exe.$n" || fail "icon resource $n of the .exe is not image $n of the .ico"
+  header=$(head -c 8 "$work/ico.$n" | od -An -tx1 | tr -d ' \n')
+  if [ "$n" = 4 ]; then
+    [ "$header" = 89504e470d0a1a0a ] || fail "the 256 pixel image is not a PNG: $header"
+  else
+    [ "${header:0:8}" = 28000000 ] || fail "image $n is not a bitmap: $header"
+  fi
+done
+echo PASS
