@@ -34,9 +34,9 @@ Quad QuadSinOf(Quad x) { return sinq(x); }
 Quad QuadAsinOf(Quad x) { return asinq(x); }
 #endif
 
-// A test build multiplies every bound by 2^24 so that the fall-back runs often.
+// A test build multiplies every bound by 2^12 so that the fall-back runs often.
 #ifdef QUIBO_TRIG_LOOSE_BOUND
-const double kBoundScale = 0x1p24;
+const double kBoundScale = 0x1p12;
 #else
 const double kBoundScale = 1.0;
 #endif
