@@ -218,16 +218,19 @@ DD AsinNear(double x, double l, double* err) {
 bool AsinEstimate(double x, TrigEstimate* v) {
     const double ax = std::fabs(x);
     if (!(ax >= kTiny && ax <= 1.0)) return false;
-    double err;
-    DD r;
-    if (ax <= kAsinSplit) {
-        r = AsinNear(ax, 0.0, &err);
-    } else {
+    const bool direct = ax <= kAsinSplit;
+    double arg = ax;
+    double l = 0.0;
+    if (!direct) {
         const double m = (1.0 - ax) * 0.5;
-        const double s = std::sqrt(m);
-        const DD q = TwoProd(s, s);
-        const double l = m == 0 ? 0.0 : ((m - q.hi) - q.lo) / (2.0 * s);
-        const DD a = AsinNear(s, l, &err);
+        arg = std::sqrt(m);
+        const DD q = TwoProd(arg, arg);
+        l = m == 0 ? 0.0 : ((m - q.hi) - q.lo) / (2.0 * arg);
+    }
+    double err;
+    const DD a = AsinNear(arg, l, &err);
+    DD r = a;
+    if (!direct) {
         const DD t = TwoSum(kHalfPiHi, -2.0 * a.hi);
         r = {t.hi, t.lo + (kHalfPiLo - 2.0 * a.lo)};
         err = 2.0 * err + 0x1p-100;
