@@ -266,26 +266,21 @@ double QuadSin(double x) { return static_cast<double>(QuadSinOf(static_cast<Quad
 
 double QuadAsin(double x) { return static_cast<double>(QuadAsinOf(static_cast<Quad>(x))); }
 
-double fCos(double x) {
-    if (std::fabs(x) < kTiny) return 1.0;
+namespace {
+
+// The fast path's value where its bound decides the rounding, else the fall-back's.
+template <bool (*Estimate)(double, TrigEstimate*), double (*FallBack)(double)>
+double Rounded(double x) {
     TrigEstimate v;
     double y;
-    if (CosEstimate(x, &v) && RoundEstimate(v, &y)) return y;
-    return QuadCos(x);
+    if (Estimate(x, &v) && RoundEstimate(v, &y)) return y;
+    return FallBack(x);
 }
 
-double fSin(double x) {
-    if (std::fabs(x) < kTiny) return x;
-    TrigEstimate v;
-    double y;
-    if (SinEstimate(x, &v) && RoundEstimate(v, &y)) return y;
-    return QuadSin(x);
-}
+}  // namespace
 
-double fAsin(double x) {
-    if (std::fabs(x) < kTiny) return x;
-    TrigEstimate v;
-    double y;
-    if (AsinEstimate(x, &v) && RoundEstimate(v, &y)) return y;
-    return QuadAsin(x);
-}
+double fCos(double x) { return std::fabs(x) < kTiny ? 1.0 : Rounded<CosEstimate, QuadCos>(x); }
+
+double fSin(double x) { return std::fabs(x) < kTiny ? x : Rounded<SinEstimate, QuadSin>(x); }
+
+double fAsin(double x) { return std::fabs(x) < kTiny ? x : Rounded<AsinEstimate, QuadAsin>(x); }
