@@ -183,12 +183,13 @@ const double kAsinSplit = 0x1.6a09e667f3bcdp-1;
 // as hi + lo within err. T1's first double has 26 bits, so its products with
 // the halves of h are exact. The series left after T10 is below 2^-75.3 of
 // the value, T0 within 2^-107, T1 within 2^-80 (2^-79.6 of the value). The
-// polynomial at the end: each rounding is scaled by the powers of h it
-// multiplies, so the sum errs by at most 5u M (M the point's bound on
-// sum |T_k| 2^-8(k-2), rounded up); h^2 and the product add 2u, the addition
-// to lo u: 8u M h^2 = 2^-50 M h^2. The rest (the 4 T4 h^3 l term left out,
+// polynomial at the end, by Estrin's scheme: each term T_k h^(k-2) meets at
+// most 6 roundings up to k = 5 (the terms after are below 2^-30 of the
+// first), so the sum errs by at most 6.1u M, M the point's bound on
+// sum |T_k| 2^-8(k-2), rounded up; h^2 and the product add 2u, the addition
+// to lo u: 9.1u M h^2 < 2^-49 M h^2. The rest (the 4 T4 h^3 l term left out,
 // 2^-77; the roundings of the small terms, 2^-104) leaves the value within
-// 2^-74.6 of it in all; err takes twice each bound.
+// 2^-74.6 of it in all; err takes 2^-73.
 DD AsinNear(double x, double l, double* err) {
     const double i = (x * 128.0 + kRound) - kRound;
     const TrigAsinPoint& p = kTrigAsin[static_cast<int>(i)];
@@ -196,7 +197,6 @@ DD AsinNear(double x, double l, double* err) {
     const double* t = p.taylor;
     const double h2 = h * h;
     const double h4 = h2 * h2;
-    // Estrin's scheme: the terms in parallel, the same bound as Horner's.
     const double poly = h2 * (((t[0] + h * t[1]) + h2 * (t[2] + h * t[3])) +
                               h4 * (((t[4] + h * t[5]) + h2 * (t[6] + h * t[7])) + h4 * t[8]));
     const DD halves = Split(h);
