@@ -184,7 +184,7 @@ const double kAsinSplit = 0x1.6a09e667f3bcdp-1;
 // the halves of h are exact. The series left after T10 is below 2^-75.3 of
 // the value, T0 within 2^-107, T1 within 2^-80 (2^-79.6 of the value). The
 // polynomial at the end, by Estrin's scheme: each term T_k h^(k-2) meets at
-// most 6 roundings up to k = 5 (the terms after are below 2^-30 of the
+// most 6 roundings up to k = 5 (the terms after are below 2^-27 of the
 // first), so the sum errs by at most 6.1u M, M the point's bound on
 // sum |T_k| 2^-8(k-2), rounded up; h^2 and the product add 2u, the addition
 // to lo u: 9.1u M h^2 < 2^-49 M h^2. The rest (the 4 T4 h^3 l term left out,
