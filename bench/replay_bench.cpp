@@ -1,9 +1,9 @@
-// Start-up and frame time of the replay program: each run plays a number of
-// timer events and prints a line per event. The start-up is the time from
-// the start of the process to the first line (the first frame is drawn just
-// before it); a frame is the time between lines after that, and its
-// processor time that of the whole process, render threads included.
-//   replay_bench REPLAY DATA_DIR WxH TICKS RUNS
+// Start-up and frame time of the replay program: each run plays a script of
+// TICKS timer events and prints a line per event. The start-up is the time
+// from the start of the process to the first line (the first frame is drawn
+// just before it); a frame is the time between lines after the first SKIP,
+// and its processor time that of the whole process, render threads included.
+//   replay_bench REPLAY DATA_DIR WxH SCRIPT TICKS SKIP RUNS
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -58,7 +58,7 @@ constexpr int kTailLines = 10;
 
 // The child writes to a terminal, so its standard output is line-buffered
 // and every line leaves the process as it is printed.
-bool RunOnce(const std::vector<std::string>& args, int ticks, Run* run) {
+bool RunOnce(const std::vector<std::string>& args, int ticks, int skip, Run* run) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -84,7 +84,8 @@ bool RunOnce(const std::vector<std::string>& args, int ticks, Run* run) {
         const double now = NowMs();
         for (ssize_t i = 0; i < got; ++i) {
             if (chunk[i] != '\n') continue;
-            if (run->lines == 0) {
+            if (run->lines == 0) run->startupMs = now - start;
+            if (run->lines == skip) {
                 first = now;
                 cpuFirst = CpuMs(pid);
             }
@@ -97,9 +98,8 @@ bool RunOnce(const std::vector<std::string>& args, int ticks, Run* run) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run->lines != ticks) return false;
-    run->startupMs = first - start;
-    run->frameMs = (last - first) / (ticks - 1);
-    run->cpuPerFrameMs = (cpuLate - cpuFirst) / (ticks - kTailLines - 1);
+    run->frameMs = (last - first) / (ticks - skip - 1);
+    run->cpuPerFrameMs = (cpuLate - cpuFirst) / (ticks - kTailLines - skip - 1);
     return cpuFirst >= 0 && cpuLate >= 0;
 }
 
@@ -111,34 +111,27 @@ void PrintFigure(const char* name, std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: replay_bench REPLAY DATA_DIR WxH TICKS RUNS\n");
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: replay_bench REPLAY DATA_DIR WxH SCRIPT TICKS SKIP RUNS\n");
         return 2;
     }
-    const int ticks = std::atoi(argv[4]);
-    const int runs = std::atoi(argv[5]);
-    if (ticks < 100 || runs < 1) return 2;
-    char scriptPath[] = "/tmp/quibo-replay-bench-XXXXXX";
-    const int fd = mkstemp(scriptPath);
-    if (fd < 0) return 1;
-    const std::string script = "tick " + std::to_string(ticks) + "\n";
-    const bool written = write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
-    close(fd);
+    const int ticks = std::atoi(argv[5]);
+    const int skip = std::atoi(argv[6]);
+    const int runs = std::atoi(argv[7]);
+    if (skip < 0 || ticks - skip < 100 || runs < 1) return 2;
     std::vector<double> startups;
     std::vector<double> frames;
     std::vector<double> cpus;
-    for (int i = 0; written && i < runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         Run run;
-        if (!RunOnce({argv[1], "--data", argv[2], "--size", argv[3], scriptPath}, ticks, &run)) {
+        if (!RunOnce({argv[1], "--data", argv[2], "--size", argv[3], argv[4]}, ticks, skip, &run)) {
             std::fprintf(stderr, "replay_bench: run %d failed after %d lines\n", i, run.lines);
-            break;
+            return 1;
         }
         startups.push_back(run.startupMs);
         frames.push_back(run.frameMs);
         cpus.push_back(run.cpuPerFrameMs);
     }
-    unlink(scriptPath);
-    if (startups.size() != static_cast<size_t>(runs)) return 1;
     // name, median, smallest, largest
     PrintFigure("startup_ms", startups);
     PrintFigure("frame_ms", frames);

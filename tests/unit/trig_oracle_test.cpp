@@ -1,78 +1,35 @@
 // The game's cosine, sine and arc sine against MPFR, which rounds correctly
 // to nearest: every hard case and a million random arguments of each.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/game.h"
 #include "tests/unit/trig_cases.h"
+#include "tests/unit/trig_oracle.h"
 
 namespace {
 
-std::uint64_t Bits(double v) {
-    std::uint64_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// The correctly rounded double, subnormal results included.
-double Oracle(char function, double x) {
-    mpfr_set_emin(-1073);
-    mpfr_set_emax(1024);
-    mpfr_t mx;
-    mpfr_t my;
-    mpfr_init2(mx, 53);
-    mpfr_init2(my, 53);
-    mpfr_set_d(mx, x, MPFR_RNDN);
-    int t = function == 'c' ? mpfr_cos(my, mx, MPFR_RNDN)
-            : function == 's' ? mpfr_sin(my, mx, MPFR_RNDN)
-                              : mpfr_asin(my, mx, MPFR_RNDN);
-    mpfr_subnormalize(my, t, MPFR_RNDN);
-    const double y = mpfr_get_d(my, MPFR_RNDN);
-    mpfr_clear(mx);
-    mpfr_clear(my);
-    return y;
-}
-
 // The cases whose bits differ from the oracle's, checked on every core.
 std::vector<std::string> Mismatches(const std::vector<TrigCase>& cases) {
-    unsigned threads = std::thread::hardware_concurrency();
-    if (threads == 0) threads = 1;
-    std::vector<std::vector<std::string>> found(threads);
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < threads; ++w) {
-        workers.emplace_back([&cases, &found, w, threads] {
-            for (std::size_t i = w; i < cases.size(); i += threads) {
-                const TrigCase& c = cases[i];
-                const double got = TrigEvaluate(c.function, c.x);
-                const double want = Oracle(c.function, c.x);
-                if (Bits(got) != Bits(want)) {
-                    char line[128];
-                    std::snprintf(line, sizeof line, "%c(%.17g) = %.17g, correctly rounded %.17g", c.function, c.x,
-                                  got, want);
-                    found[w].push_back(line);
-                }
+    return CheckInParallel(cases.size(), [&cases](std::uint64_t begin, std::uint64_t end, std::vector<std::string>* out) {
+        for (std::uint64_t i = begin; i < end; ++i) {
+            const TrigCase& c = cases[i];
+            const double got = TrigEvaluate(c.function, c.x);
+            const double want = Oracle(c.function, c.x);
+            if (Bits(got) != Bits(want)) {
+                char line[128];
+                std::snprintf(line, sizeof line, "%c(%.17g) = %.17g, correctly rounded %.17g", c.function, c.x, got,
+                              want);
+                out->push_back(line);
             }
-            mpfr_free_cache();
-        });
-    }
-    for (std::thread& t : workers) t.join();
-    std::vector<std::string> all;
-    for (const auto& f : found) all.insert(all.end(), f.begin(), f.end());
-    return all;
-}
-
-void ExpectNone(const std::vector<std::string>& mismatches) {
-    EXPECT_EQ(mismatches.size(), 0u);
-    for (std::size_t i = 0; i < mismatches.size() && i < 20; ++i) ADD_FAILURE() << mismatches[i];
+        }
+    });
 }
 
 // A double of random sign and mantissa, its exponent drawn from [low, high].
@@ -108,7 +65,7 @@ TEST(TrigOracle, TableLineHoldsBitsAndTheFloatAsTheTraceWritesIt) {
 TEST(TrigOracle, HardCasesAreCorrectlyRounded) {
     const std::vector<TrigCase> cases = TrigHardCases();
     EXPECT_GT(cases.size(), 500000u);
-    ExpectNone(Mismatches(cases));
+    ExpectNoLines(Mismatches(cases));
 }
 
 TEST(TrigOracle, RandomArgumentsAreCorrectlyRounded) {
@@ -128,5 +85,5 @@ TEST(TrigOracle, RandomArgumentsAreCorrectlyRounded) {
                                     : RandomDouble(bits, -60, -1);
         cases.push_back({'a', a});
     }
-    ExpectNone(Mismatches(cases));
+    ExpectNoLines(Mismatches(cases));
 }
