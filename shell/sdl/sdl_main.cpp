@@ -104,12 +104,13 @@ int main(int argc, char** argv) {
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (!EnterDataFolder()) return 1;
     // A demo that plays brings its own settings.
-    if (!DemoPlaying()) RunSetupDialog();
+    if (!DemoPlaying() && !RunSetupDialog()) return ReportNoDisplay();
     BeginDemoRecording();
 
     // Only drivers that put a window on a screen will do: SDL would otherwise
     // fall back to drawing offscreen when there is no display.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    HandleLateWakeupErrors();
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
     // Puts the desktop mode back however the process ends, a failed model load included.

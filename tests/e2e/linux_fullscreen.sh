@@ -31,7 +31,7 @@ box_on_top() {
     covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
     [ "$covered" = 0 ]
 }
-wait_for 10 box_on_top || e2e_fail "the results box is not above the game ($covered pixels differ)"
+e2e_wait box_on_top || e2e_fail "the results box is not above the game ($covered pixels differ)"
 
 # The game keeps drawing while the box is open: the flicker's strength is drawn
 # anew every frame, so two pictures differ unless it drew the same strength

@@ -49,9 +49,7 @@ ls "$root"/usr/share/icons/hicolor/*/apps/"$icon".png >/dev/null 2>&1 || e2e_fai
 [ -x "$root/usr/games/$exec_line" ] || e2e_fail "the entry's command $exec_line is not in usr/games"
 
 e2e_start_display 1024x768
-(cd / && PATH="$root/usr/games:$PATH" timeout 60 sh -c "$exec_line" >"$e2e_work/game.log" 2>&1
-    echo $? >"$e2e_work/rc") &
-e2e_game_pid=$!
+PATH="$root/usr/games:$PATH" e2e_start_game_in / sh -c "$exec_line"
 game=$(e2e_pass_dialog)
 # The score title comes only once the textures and models were found.
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "the packaged game does not play: $(cat "$e2e_work/game.log")"
