@@ -18,10 +18,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Written at least this often, so a crash or a kill loses no more than a second.
-constexpr auto kFlushPeriod = std::chrono::milliseconds(500);
+constexpr std::int64_t kFlushPeriodMs = 500;
+
+std::int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+DemoClock demoClock = SteadyMs;
 
 struct Recorder {
     FILE* file = nullptr;
@@ -30,7 +35,7 @@ struct Recorder {
     std::string text;   // lines not yet written
     int runTicks = 0;   // timer events since the last line
     DemoTrace trace;
-    Clock::time_point lastFlush;
+    std::int64_t lastFlushMs = 0;
 };
 
 struct Player {
@@ -71,7 +76,7 @@ void Flush() {
         Say("cannot write demo file %s: %s; recording stopped", recorder.path.c_str(), std::strerror(error));
     }
     recorder.text.clear();
-    recorder.lastFlush = Clock::now();
+    recorder.lastFlushMs = demoClock();
 }
 
 void Line(const char* format, ...) {
@@ -97,7 +102,7 @@ void WriteCheckpoint() {
 }
 
 void FlushWhenDue() {
-    if (Clock::now() - recorder.lastFlush < kFlushPeriod) return;
+    if (demoClock() - recorder.lastFlushMs < kFlushPeriodMs) return;
     WriteTicks();
     Flush();
 }
@@ -109,6 +114,14 @@ void FlushAtExit() {
     Flush();
     StopRecording();
 }
+
+}  // namespace
+
+void SetDemoClock(DemoClock clock) {
+    demoClock = clock ? clock : SteadyMs;
+}
+
+namespace {
 
 const char* EventWord(DemoEvent event) {
     switch (event) {

@@ -132,6 +132,11 @@ int DemoRecording();
 void RecordDemoEvent(DemoEvent event, int value);
 // After each live timer event.
 void RecordDemoTick();
+// The recorder writes out what it holds at least every half second by this
+// clock, in milliseconds: a steady clock unless a test sets its own (nullptr
+// gives the steady one back).
+using DemoClock = std::int64_t (*)();
+void SetDemoClock(DemoClock clock);
 // Plays the demo's lines up to and including one timer event, checking the
 // checkpoints on the way. A checkpoint that does not match ends the game with
 // exit code 1 after saying so; the end of the demo ends it with 0.

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (const int failed = EnterDataFolder()) return failed;
     // A demo that plays brings its own settings.
-    if (!DemoPlaying()) RunSetupDialog();
+    if (!DemoPlaying() && !RunSetupDialog()) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.
     if (SignalCaught()) return SignalExitCode(1);
     BeginDemoRecording();
@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
     // The signals have their own watch.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    HandleLateWakeupErrors();
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
     // Puts the desktop mode back however the process ends, a failed model load included.

@@ -295,8 +295,8 @@ SetupControlsState ReadControls(const SetupWidgets& widgets) {
 
 }  // namespace
 
-void RunSetupDialog() {
-    if (!OpenFltkDisplay()) return;
+int RunSetupDialog() {
+    if (!OpenFltkDisplay()) return 0;
 
     SetupWidgets widgets{};
     SetupDialog* dialog = new SetupDialog(DluToPixelsX(kSetupDialogX), DluToPixelsY(kSetupDialogY),
@@ -323,4 +323,5 @@ void RunSetupDialog() {
     delete dialog;
     // The dialog must be off the screen before the game window opens.
     SyncFltkDisplay();
+    return 1;
 }

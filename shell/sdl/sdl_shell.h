@@ -44,6 +44,8 @@ struct GameTimer {
     Uint64 counterHz = 1;
     Uint64 nextBeat = 0;   // the beat the timer is waiting for; beat n is due n periods after start
     std::atomic<int> pending{0};
+    std::atomic<int> stopped{1};  // no beat posts once set
+    std::atomic<int> inBeat{0};   // a beat is running on SDL's timer thread
 };
 
 extern GameTimer gameTimer;
@@ -52,15 +54,29 @@ extern GameTimer gameTimer;
 constexpr Uint32 kMinTimerPeriodMs = 10;
 
 Uint32 TimerPeriodMs(Uint32 requestedMs);
+// After a beat, elapsedMs after the start: moves the timer on to the next beat
+// still to come and returns the whole milliseconds until it (at least 1).
+Uint32 TimerWaitMs(GameTimer* timer, double elapsedMs);
 // Starts SDL's timer subsystem where it is not yet running; needs the event
 // subsystem. Returns 1 on success, 0 on failure with SDL_GetError saying why.
 int StartGameTimer(Uint32 requestedMs);
+// Once it returns, no beat runs or posts; the process's exit stops it as well.
 void StopGameTimer();
 int IsGameTimerEvent(const SDL_Event& event);
 // Call when a timer event has been taken off the queue, so the next beat posts again.
 void GameTimerHandled();
 
 // sdl_window.cpp: the game window and the platform services.
+
+// SDL wakes its waiting event loop from the timer thread with an X event sent
+// to the game window on a second connection of its own. The X server takes
+// the two connections in any order, so a wakeup sent while the window was
+// there may reach it only after the window's end; SDL reads that error as it
+// closes the connection, after it has put back the X error handler it found
+// at start. Installed before SDL's video starts, this one is that handler: it
+// lets that one error pass (we send no event ourselves) and hands every other
+// one to the handler before it.
+void HandleLateWakeupErrors();
 
 // The game window: full screen, a borderless window of the chosen size with
 // the display switched to that size where the server offers it; windowed, a
@@ -113,8 +129,9 @@ void ErrorBoxOpening(int opening);
 // sdl_setup.cpp: the setup dialog, its template layout and settings.
 
 // Shows the setup dialog until Start (or Enter) and stores the choice in the
-// game's settings. Without a display the settings keep their defaults.
-void RunSetupDialog();
+// game's settings; returns 1. Returns 0, the settings untouched, when the
+// display cannot be opened: no game may start without its dialog.
+int RunSetupDialog();
 
 // Connects FLTK to the X display. Returns 1 when connected, 0 when there is
 // no display (FLTK would otherwise end the process on its own).

@@ -1,5 +1,6 @@
 // The game's clock: an SDL timer posting one event per beat, never two at once.
 #include <cmath>
+#include <cstdlib>
 
 #include "shell/sdl/sdl_shell.h"
 
@@ -12,24 +13,35 @@ double MsSinceStart(const GameTimer& timer) {
     return static_cast<double>(now - timer.start) * 1000.0 / static_cast<double>(timer.counterHz);
 }
 
-// Runs on SDL's timer thread; returns the wait until the next beat.
+// Runs on SDL's timer thread; returns the wait until the next beat (0, which
+// ends the timer, once it is stopped). A beat posts only while it is marked
+// running, and StopGameTimer waits until none is.
 Uint32 TimerBeat(Uint32, void* param) {
     GameTimer& timer = *static_cast<GameTimer*>(param);
+    timer.inBeat = 1;
+    if (timer.stopped) {
+        timer.inBeat = 0;
+        return 0;
+    }
     if (!timer.pending.exchange(1)) {
         SDL_Event event{};
         event.type = timer.eventType;
         if (SDL_PushEvent(&event) != 1) timer.pending = 0;
     }
-
-    // Beats missed while this thread was held up are dropped, not made up.
-    const double elapsed = MsSinceStart(timer);
-    const Uint64 current = static_cast<Uint64>(elapsed / timer.periodMs);
-    timer.nextBeat = timer.nextBeat + 1 > current + 1 ? timer.nextBeat + 1 : current + 1;
-    const double wait = static_cast<double>(timer.nextBeat) * timer.periodMs - elapsed;
-    return wait < 1.0 ? 1 : static_cast<Uint32>(std::ceil(wait));
+    const Uint32 wait = TimerWaitMs(&timer, MsSinceStart(timer));
+    timer.inBeat = 0;
+    return wait;
 }
 
 }  // namespace
+
+Uint32 TimerWaitMs(GameTimer* timer, double elapsedMs) {
+    // Beats missed while the timer thread was held up are dropped, not made up.
+    const Uint64 current = static_cast<Uint64>(elapsedMs / timer->periodMs);
+    timer->nextBeat = timer->nextBeat + 1 > current + 1 ? timer->nextBeat + 1 : current + 1;
+    const double wait = static_cast<double>(timer->nextBeat) * timer->periodMs - elapsedMs;
+    return wait < 1.0 ? 1 : static_cast<Uint32>(std::ceil(wait));
+}
 
 Uint32 TimerPeriodMs(Uint32 requestedMs) {
     return requestedMs < kMinTimerPeriodMs ? kMinTimerPeriodMs : requestedMs;
@@ -51,13 +63,23 @@ int StartGameTimer(Uint32 requestedMs) {
     gameTimer.start = SDL_GetPerformanceCounter();
     gameTimer.nextBeat = 1;
     gameTimer.pending = 0;
+    gameTimer.stopped = 0;
     gameTimer.id = SDL_AddTimer(gameTimer.periodMs, TimerBeat, &gameTimer);
+    // Stopped at exit too, however the process ends, before SDL_Quit (registered
+    // before any timer starts) takes the window down.
+    static const int stopsAtExit = std::atexit(StopGameTimer);
+    (void)stopsAtExit;
     return gameTimer.id != 0;
 }
 
+// SDL_RemoveTimer does not wait for a beat that is running: one that posts
+// after it would wake the event loop by an X event sent to the game window,
+// which may be gone by then (the X error of that ends the process).
 void StopGameTimer() {
+    gameTimer.stopped = 1;
     if (gameTimer.id != 0) SDL_RemoveTimer(gameTimer.id);
     gameTimer.id = 0;
+    while (gameTimer.inBeat) SDL_Delay(1);
 }
 
 int IsGameTimerEvent(const SDL_Event& event) {

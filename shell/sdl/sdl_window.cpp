@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <png.h>
 #include <unistd.h>
@@ -118,7 +119,18 @@ int FindDisplayMode(int width, int height, SDL_DisplayMode* mode) {
     return mode->w == width && mode->h == height;
 }
 
+XErrorHandler xErrorHandlerBefore = nullptr;
+
+int XErrorOfTheGame(Display* display, XErrorEvent* error) {
+    if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+    return xErrorHandlerBefore ? xErrorHandlerBefore(display, error) : 0;
+}
+
 }  // namespace
+
+void HandleLateWakeupErrors() {
+    if (!xErrorHandlerBefore) xErrorHandlerBefore = XSetErrorHandler(XErrorOfTheGame);
+}
 
 SDL_Window* CreateGameWindow(const char* title, int width, int height) {
     RequestPixelFormat();
@@ -400,8 +412,14 @@ void PlatformShowCursor() {
     SDL_ShowCursor(SDL_ENABLE);
 }
 
+// A last beat may have woken the event loop by an X event to the game window,
+// sent on another connection of SDL's; a round trip on the window's own
+// connection once the timer has stopped lets the server take that event
+// while the window is still there, before its end can come.
 void PlatformStopTimer() {
     StopGameTimer();
+    XWindow x{};
+    if (sdlShell.window && XWindowOf(sdlShell.window, &x)) XSync(x.display, False);
 }
 
 void PlatformShowError(const char* text) {

@@ -81,7 +81,7 @@ done
 e2e_copy_data "$data"
 rm "$e2e_work/data/floor.bmp"
 mkfifo "$e2e_work/data/floor.bmp"
-(cd "$e2e_work/data" && DISPLAY=:none timeout 20 "$program" >/dev/null 2>&1; echo $? >"$e2e_work/rc")
+(cd "$e2e_work/data" && DISPLAY=:none timeout "$e2e_limit" "$program" >/dev/null 2>&1; echo $? >"$e2e_work/rc")
 rc=$(cat "$e2e_work/rc")
 [ "$rc" = 1 ] || e2e_fail "exit code $rc without a display (124: an image was opened)"
 echo PASS

@@ -26,7 +26,7 @@ if [ "$wm" = openbox ]; then
         xdotool mousemove $((${at%,*} + ${size%x*} - 10)) $((${at#*,} + 9)) click 1
         wait_for 3 test -s "$e2e_work/rc"
     }
-    wait_for 20 click_closes
+    e2e_wait click_closes
 else
     "$close_window" "$game" || e2e_fail "close request not sent"
 fi

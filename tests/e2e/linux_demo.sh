@@ -13,9 +13,9 @@ replay=$3
 
 e2e_start_display 1024x768
 e2e_copy_data "$data"
-verify() { timeout 120 "$replay" --data "$e2e_work/data" --verify "$@"; }
+verify() { timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$@"; }
 # wait_exit: the game's exit code once it has ended; a demo plays as long as it was recorded.
-wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
+wait_exit() { e2e_wait test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 
 # --- Options and files the program refuses, before any window.
 run_refused() {
@@ -58,12 +58,8 @@ sleep 0.8
 xdotool keyup Right
 # Space starts a new game once the player is caught; the title then shows
 # the scores reset.
-reset=
-for _ in $(seq 60); do
-  e2e_keys "$game" space
-  if e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" 2>/dev/null; then reset=1; break; fi
-done
-[ -n "$reset" ] || e2e_fail "no new game after Space"
+space_resets() { e2e_keys "$game" space && wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"; }
+e2e_wait space_resets || e2e_fail "no new game after Space"
 xdotool keydown Up
 sleep 0.4
 xdotool keyup Up
@@ -71,7 +67,7 @@ xdotool keydown Left
 sleep 0.3
 xdotool keyup Left
 # Written as play goes: the checkpoints are there while the game runs.
-wait_for 20 demo_has_checkpoint "$demo" 300 || e2e_fail "nothing written while playing"
+e2e_wait demo_has_checkpoint "$demo" 300 || e2e_fail "nothing written while playing"
 [ -s "$e2e_work/rc" ] && e2e_fail "the game ended early"
 e2e_keys "$game" Escape
 rc=$(wait_exit) || e2e_fail "Esc did not end the recorded game"
@@ -91,7 +87,7 @@ echo "live demo: $(demo_last_tick "$demo") ticks, verified by the replay tool"
 # --- Played back by the program: no dialog, keys ignored, exit 0.
 e2e_start_game "$program" --playdemo "$demo"
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window for the demo"
-timeout 10 xdotool windowfocus --sync "$game" 2>/dev/null
+timeout "$e2e_limit" xdotool windowfocus --sync "$game" 2>/dev/null
 xdotool key --delay 100 Up Right x plus space
 rc=$(wait_exit) || e2e_fail "the demo did not end"
 [ "$rc" = 0 ] || e2e_fail "playing the demo gave $rc: $(cat "$e2e_work/game.log")"
@@ -112,7 +108,7 @@ grep -q "checkpoint at tick $at\$" "$e2e_work/verify.log" || e2e_fail "replay sa
 # --- Killed while recording: what was written still verifies.
 e2e_start_game "$program" --record "$e2e_work/killed.txt"
 e2e_pass_dialog >/dev/null
-wait_for 20 demo_has_checkpoint "$e2e_work/killed.txt" 200 || e2e_fail "nothing written while playing"
+e2e_wait demo_has_checkpoint "$e2e_work/killed.txt" 200 || e2e_fail "nothing written while playing"
 timeout_pid=$(pgrep -P "$e2e_game_pid" -x timeout) || e2e_fail "no game to kill"
 game_pid=$(pgrep -P "$timeout_pid") || e2e_fail "no game to kill"
 kill -KILL "$game_pid"

@@ -11,7 +11,7 @@ replay=$3
 
 e2e_start_display 640x480
 e2e_copy_data "$data"
-wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
+wait_exit() { e2e_wait test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 demo=$e2e_work/box.txt
 
 e2e_start_game "$program" --record "$demo"
@@ -21,7 +21,7 @@ e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
 # The game ticks on under the box: checkpoints keep coming.
 under=$(( $(demo_last_tick "$demo") + 300 ))
-wait_for 20 demo_has_checkpoint "$demo" "$under" || e2e_fail "no ticks recorded under the box"
+e2e_wait demo_has_checkpoint "$demo" "$under" || e2e_fail "no ticks recorded under the box"
 e2e_keys "$box" Return
 e2e_wait_gone '^Game results$' || e2e_fail "Enter did not dismiss the results box"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no new game after the results box"
@@ -34,7 +34,7 @@ grep -qx 'ok' "$demo" || e2e_fail "no ok in the demo"
 # Between the Space that opened the box and its ok, the ticks waited for above.
 awk '$0 == "char 32" { open = 1; n = 0 } open && $1 == "tick" { n += ($2 == "" ? 1 : $2) }
      $0 == "ok" { exit !(open && n >= 200) }' "$demo" || e2e_fail "the box's ticks are not before its ok"
-timeout 120 "$replay" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
+timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
   e2e_fail "the replay tool does not verify: $(cat "$e2e_work/verify.log")"
 
 e2e_start_game "$program" --playdemo "$demo"

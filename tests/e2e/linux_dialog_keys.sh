@@ -31,7 +31,7 @@ if [ "$wm" = openbox ]; then
     reference_pid=$!
     reference=$(e2e_wait_window '^Game results$') || e2e_fail "no reference window"
     viewable() { xwininfo -id "$reference" 2>/dev/null | grep -q IsViewable; }
-    wait_for 20 viewable || e2e_fail "reference window not shown"
+    e2e_wait viewable || e2e_fail "reference window not shown"
     xdotool windowfocus --sync "$reference"
     caption_full=$(caption_pixels "$reference") || e2e_fail "no picture of the reference caption"
     kill "$reference_pid"

@@ -72,12 +72,12 @@ expect_box "no GLX" "quibo: cannot create the 640 x 480 OpenGL game window on $D
 # Without a display: the line alone.
 e2e_stop_display
 restart
-(cd "$e2e_work/data" && DISPLAY=:none timeout 20 "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc")
+(cd "$e2e_work/data" && DISPLAY=:none timeout "$e2e_limit" "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc")
 [ "$(cat "$e2e_work/rc")" = 1 ] || e2e_fail "exit code $(cat "$e2e_work/rc") without an X server"
 said "quibo: cannot open the display :none: no X server answers there" || e2e_fail "no line without an X server"
 restart
 # Nor a Wayland compositor, whose library would say so where none is named.
-(cd "$e2e_work/data" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 20 "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc")
+(cd "$e2e_work/data" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout "$e2e_limit" "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc")
 [ "$(cat "$e2e_work/rc")" = 1 ] || e2e_fail "exit code $(cat "$e2e_work/rc") without DISPLAY"
 said "quibo: cannot open a display: DISPLAY is not set" || e2e_fail "no line without DISPLAY"
 echo PASS

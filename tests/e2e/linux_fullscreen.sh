@@ -31,7 +31,7 @@ box_on_top() {
     covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
     [ "$covered" = 0 ]
 }
-wait_for 10 box_on_top || e2e_fail "the results box is not above the game ($covered pixels differ)"
+e2e_wait box_on_top || e2e_fail "the results box is not above the game ($covered pixels differ)"
 
 # The game keeps drawing while the box is open: the flicker's strength is drawn
 # anew every frame, so two pictures differ unless it drew the same strength
@@ -47,9 +47,17 @@ done
 [ "$moved" -gt 1000 ] || e2e_fail "the game stood still under the results box ($moved pixels changed)"
 [ "$(xdotool getwindowname "$game")" = "Quibo! You 0 : Robots 1 !" ] || e2e_fail "scores reset before OK"
 
+# The new game's 0 and 0 stands only until the robot catches the player
+# again, which a busy machine may not give a look the time to see: every
+# change of the title is kept as it comes.
+stdbuf -oL xprop -spy -id "$game" _NET_WM_NAME >"$e2e_work/titles" 2>/dev/null &
+spy_pid=$!
+e2e_wait test -s "$e2e_work/titles" || e2e_fail "no title to watch"
 e2e_keys "$box" Return
 e2e_wait_gone '^Game results$' || e2e_fail "Enter did not dismiss the results box"
-e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no new game after the results box"
+reset_seen() { grep -q '"Quibo! You 0 : Robots 0 !"$' "$e2e_work/titles"; }
+e2e_wait reset_seen || e2e_fail "no new game after the results box: $(cat "$e2e_work/titles")"
+kill "$spy_pid"
 
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"

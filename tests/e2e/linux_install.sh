@@ -18,9 +18,7 @@ e2e_start_display 1024x768
 
 # play LAUNCHER: starts it from / and plays until Esc ends the game with exit code 0.
 play() {
-    rm -f "$e2e_work/rc"
-    (cd / && timeout 60 "$1" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
-    e2e_game_pid=$!
+    e2e_start_game_in / "$1"
     game=$(e2e_pass_dialog)
     # The score title comes only once the textures and models were found.
     e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "$1: the installed game does not play"
@@ -40,28 +38,20 @@ play "$e2e_work/links/game"
 # The launcher passes the demo options on; the program takes the file's name
 # (one with a blank, too) from where it was started, not from the data folder.
 mkdir -p "$e2e_work/player"
-rm -f "$e2e_work/rc"
-(cd "$e2e_work/player" && timeout 60 "$prefix/games/quibo" extra --record "my game.txt" >"$e2e_work/game.log" 2>&1
- echo $? >"$e2e_work/rc") &
-e2e_game_pid=$!
+e2e_start_game_in "$e2e_work/player" "$prefix/games/quibo" extra --record "my game.txt"
 game=$(e2e_pass_dialog)
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "the recorded game does not play"
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the recorded game"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc: $(cat "$e2e_work/game.log")"
 [ "$(tail -n 1 "$e2e_work/player/my game.txt")" = "char 27" ] || e2e_fail "no demo where the launcher was started"
-rm -f "$e2e_work/rc"
-(cd "$e2e_work/player" && timeout 60 "$prefix/games/quibo" --playdemo "my game.txt" >"$e2e_work/game.log" 2>&1
- echo $? >"$e2e_work/rc") &
-e2e_game_pid=$!
+e2e_start_game_in "$e2e_work/player" "$prefix/games/quibo" --playdemo "my game.txt"
 rc=$(e2e_wait_exit) || e2e_fail "the demo did not end"
 [ "$rc" = 0 ] || e2e_fail "the installed game plays its demo with exit code $rc: $(cat "$e2e_work/game.log")"
 
 # The data folder gone: the box and the line name it.
 mv "$prefix/share/quibo" "$prefix/share/quibo.away"
-rm -f "$e2e_work/rc"
-(cd / && timeout 60 "$e2e_work/links/game" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
-e2e_game_pid=$!
+e2e_start_game_in / "$e2e_work/links/game"
 box=$(e2e_error_box) || e2e_fail "no box without the data folder"
 e2e_keys "$box" Return
 rc=$(e2e_wait_exit) || e2e_fail "no end without the data folder"

@@ -29,7 +29,7 @@ settled() {
     still=$(compare -fuzz $fuzz -metric AE "$e2e_work/still1.png" "$e2e_work/still2.png" null: 2>&1)
     awk -v s="$still" 'BEGIN { exit !(s * 5 < 5000) }'
 }
-wait_for 20 settled || e2e_fail "the view never stood still ($still pixels changed)"
+e2e_wait settled || e2e_fail "the view never stood still ($still pixels changed)"
 # Held until the view has turned: how far a given time turns it depends on
 # the machine's timer, and a near-full turn looks like none.
 turned=
@@ -39,13 +39,13 @@ has_turned() {
     awk -v s="$still" -v t="$turned" 'BEGIN { exit !(t > 5000 && t > 5 * s) }'
 }
 xdotool keydown Right
-wait_for 5 has_turned
+e2e_wait has_turned
 ok=$?
 xdotool keyup Right
 [ "$ok" = 0 ] || e2e_fail "the right arrow did not turn the view ($still pixels changed standing, $turned turning)"
-wait_for 20 settled || e2e_fail "the view never stood still again ($still pixels changed)"
+e2e_wait settled || e2e_fail "the view never stood still again ($still pixels changed)"
 xdotool keydown KP_Left
-wait_for 5 has_turned
+e2e_wait has_turned
 ok=$?
 xdotool keyup KP_Left
 [ "$ok" = 0 ] || e2e_fail "the keypad's 4 did not turn the view ($still pixels changed standing, $turned turning)"
@@ -70,7 +70,7 @@ darkened() {
     dark=$(near_black "$e2e_work/dark.png")
     awk -v d="$dark" 'BEGIN { exit !(d > 300) }'
 }
-wait_for 5 darkened || { xdotool keyup Down; e2e_fail "no dark robot came into view ($dark near-black pixels): did Ctrl type a command?"; }
+e2e_wait darkened || { xdotool keyup Down; e2e_fail "no dark robot came into view ($dark near-black pixels): did Ctrl type a command?"; }
 xdotool key --delay 5 plus plus plus plus plus plus plus plus plus plus plus
 bright=
 brightened() {
@@ -78,19 +78,16 @@ brightened() {
     bright=$(near_black "$e2e_work/bright.png")
     awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 300 && b * 10 < d) }'
 }
-wait_for 2 brightened
+e2e_wait brightened
 ok=$?
 xdotool keyup Down
 [ "$ok" = 0 ] || e2e_fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"
 
 # Ctrl+Space is Space: pressed until the caught player's new game puts the
 # score back to 0.
-title_is() { [ "$(xdotool getwindowname "$game" 2>/dev/null)" = "$1" ]; }
 new_game=
-for _ in $(seq 40); do
-    e2e_keys "$game" ctrl+space || break
-    wait_for 1 title_is "Quibo! You 0 : Robots 0 !" && { new_game=1; break; }
-done
+key_resets() { e2e_keys "$game" ctrl+space && wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"; }
+e2e_wait key_resets && new_game=1
 [ -n "$new_game" ] || e2e_fail "Ctrl+Space after a capture did not start a new game"
 
 e2e_keys "$game" ctrl+bracketleft

@@ -1,6 +1,8 @@
 # Shared steps of the Linux program's end-to-end tests, sourced by each test.
 # Every test gets its own virtual display, its own copy of the data and a
-# time limit on everything it starts.
+# time limit on everything it starts; the waits and their limits are
+# xvfb.sh's. A failure is e2e_fail's: the FAIL line, then what the game
+# wrote, its exit code (or its stacks while it runs) and the windows on the display.
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
@@ -18,10 +20,15 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# e2e_fail TEXT: the test fails, saying why. Called in a command
+# substitution too: the report comes once, with the first FAIL.
 e2e_fail() {
     echo "FAIL: $*" >&2
-    # What the window manager said, if one ran: its trouble is not ours to hide.
-    [ -n "$e2e_wm_pid" ] && [ -s "$e2e_work/wm.log" ] && sed 's/^/openbox: /' "$e2e_work/wm.log" | tail -n 20 >&2
+    if mkdir "$e2e_work/reported" 2>/dev/null; then
+        e2e_report "$e2e_work/game.log" "$e2e_work/rc" "$e2e_game_pid"
+        # What the window manager said, if one ran: its trouble is not ours to hide.
+        [ -n "$e2e_wm_pid" ] && [ -s "$e2e_work/wm.log" ] && sed 's/^/openbox: /' "$e2e_work/wm.log" | tail -n 20 >&2
+    fi
     exit 1
 }
 
@@ -47,9 +54,9 @@ e2e_stop_display() {
 e2e_start_wm() {
     mkdir -p "$e2e_work/wm" || e2e_fail "no directory for the window manager"
     XDG_CONFIG_HOME="$e2e_work/wm" XDG_CACHE_HOME="$e2e_work/wm" XDG_DATA_HOME="$e2e_work/wm" \
-        timeout 600 openbox --sm-disable --startup "touch '$e2e_work/wm/started'" >"$e2e_work/wm.log" 2>&1 &
+        timeout "$e2e_program_limit" openbox --sm-disable --startup "touch '$e2e_work/wm/started'" >"$e2e_work/wm.log" 2>&1 &
     e2e_wm_pid=$!
-    wait_for 20 test -e "$e2e_work/wm/started" || e2e_fail "openbox did not start"
+    e2e_wait test -e "$e2e_work/wm/started" || e2e_fail "openbox did not start"
 }
 
 # e2e_outer_geometry ID: "X,Y WIDTHxHEIGHT" of the window with the frame the
@@ -68,7 +75,7 @@ e2e_outer_geometry() {
 e2e_wait_outer_geometry() {
     local at
     outer_is() { at=$(e2e_outer_geometry "$1"); [ "$at" = "$2" ]; }
-    wait_for 10 outer_is "$1" "$2" && return 0
+    e2e_wait outer_is "$1" "$2" && return 0
     echo "window $1 with its frame at $at, not $2" >&2
     return 1
 }
@@ -79,69 +86,77 @@ e2e_copy_data() {
     cp "$1"/* "$e2e_work/data/"
 }
 
-# e2e_start_game PROGRAM [ARG...]: runs it in the data copy; its exit code
-# lands in $e2e_work/rc, its output in $e2e_work/game.log.
-e2e_start_game() {
+# e2e_start_game_in DIR PROGRAM [ARG...]: runs it in DIR, in the background,
+# under the program limit; its exit code lands in $e2e_work/rc, its stdout and
+# stderr in $e2e_work/game.log, where e2e_wait_exit and e2e_fail find them.
+e2e_start_game_in() {
+    local dir=$1
+    shift
     rm -f "$e2e_work/rc"
-    (cd "$e2e_work/data" && timeout 60 "$@" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
+    (cd "$dir" && timeout "$e2e_program_limit" "$@" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
     e2e_game_pid=$!
+}
+
+# e2e_start_game PROGRAM [ARG...]: the same in the data copy.
+e2e_start_game() {
+    e2e_start_game_in "$e2e_work/data" "$@"
 }
 
 # e2e_wait_window NAME-REGEX: prints the id of the first window so named.
 # Under a window manager, once the manager has framed and shown it (or a
 # limit): until then the window takes no clicks and gives no picture.
 e2e_wait_window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || return 1
+    local id=
+    named() { id=$(xdotool search --name "$1" 2>/dev/null | head -n1); [ -n "$id" ]; }
+    e2e_wait named "$1" || return 1
     if [ -n "$e2e_wm_pid" ]; then
         managed() {
             xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' &&
                 xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
         }
-        wait_for 30 managed || echo "window $id not shown by the window manager" >&2
+        e2e_wait managed || echo "window $id not shown by the window manager" >&2
     fi
     echo "$id"
 }
 
 # e2e_wait_gone NAME-REGEX: succeeds once no window so named is left.
 e2e_wait_gone() {
-    for _ in $(seq 100); do
-        xdotool search --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
+    none_named() { ! xdotool search --name "$1" >/dev/null 2>&1; }
+    e2e_wait none_named "$1"
 }
 
-# e2e_wait_title ID TEXT: succeeds once the window's title reads TEXT.
+# e2e_title_is ID TEXT: the window's title reads TEXT now.
+# e2e_wait_title ID TEXT: succeeds once it does.
+e2e_title_is() {
+    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]
+}
+
 e2e_wait_title() {
-    for _ in $(seq 200); do
-        [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
-        sleep 0.05
-    done
+    e2e_wait e2e_title_is "$1" "$2" && return 0
     echo "title is: $(xdotool getwindowname "$1" 2>/dev/null)" >&2
     return 1
 }
 
 # e2e_wait_exit: prints the game's exit code once it has ended.
 e2e_wait_exit() {
-    for _ in $(seq 200); do
-        [ -s "$e2e_work/rc" ] && { cat "$e2e_work/rc"; return 0; }
-        sleep 0.1
-    done
+    e2e_wait test -s "$e2e_work/rc" && { cat "$e2e_work/rc"; return 0; }
     echo "still running"
     return 1
+}
+
+# e2e_expect_exit CODE WHAT: waits for the game's end; fails unless it ended
+# with CODE. WHAT names the step for the FAIL line.
+e2e_expect_exit() {
+    local rc
+    rc=$(e2e_wait_exit) || e2e_fail "$2: the game did not end"
+    [ "$rc" = "$1" ] || e2e_fail "$2: exit code $rc, not $1"
 }
 
 # e2e_keys ID KEY...: focuses the window and types the keys into it.
 e2e_keys() {
     local id=$1
     shift
-    xdotool windowfocus --sync "$id" && xdotool key --delay 50 "$@"
+    timeout "$e2e_limit" xdotool windowfocus --sync "$id" && xdotool key --delay 50 "$@"
 }
 
 # e2e_pass_dialog: waits for the setup dialog, presses Enter and prints the game window's id.
@@ -172,7 +187,7 @@ e2e_pass_dialog_fullscreen() {
         xdotool mousemove --window "$dialog" 175 143 click 1
         wait_for 3 box_checked
     }
-    wait_for 20 click_checks || e2e_fail "full-screen box not checked ($mark)"
+    e2e_wait click_checks || e2e_fail "full-screen box not checked ($mark)"
     e2e_keys "$dialog" Return
     game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
     echo "$game"
@@ -187,7 +202,7 @@ e2e_error_box_id() {
 
 # e2e_error_box: waits for that box and prints its id.
 e2e_error_box() {
-    wait_for 30 e2e_error_box_id >/dev/null && e2e_error_box_id
+    e2e_wait e2e_error_box_id >/dev/null && e2e_error_box_id
 }
 
 # e2e_dialog_marks SHOT: how dark the marks of the five sizes and the two
@@ -228,7 +243,7 @@ e2e_dialog_shows() {
 
 # e2e_wait_dialog_shows DIALOG-ID CHECKED: e2e_dialog_shows until it holds, or a limit.
 e2e_wait_dialog_shows() {
-    wait_for 20 e2e_dialog_shows "$1" "$2" && return 0
+    e2e_wait e2e_dialog_shows "$1" "$2" && return 0
     echo "dialog marks (five sizes, bilinear, full screen): $e2e_dialog_last, not $2" >&2
     return 1
 }
@@ -237,21 +252,16 @@ e2e_wait_dialog_shows() {
 # results box comes, which is once the player is caught (Space does nothing
 # before); prints the box's id.
 e2e_results_box() {
-    local box
-    for _ in $(seq 40); do
-        e2e_keys "$1" space || return 1
-        for _ in $(seq 5); do
-            box=$(xdotool search --name '^Game results$' 2>/dev/null | head -n1)
-            [ -n "$box" ] && { echo "$box"; return 0; }
-            sleep 0.1
-        done
-    done
-    return 1
+    local box=
+    boxed() { box=$(xdotool search --name '^Game results$' 2>/dev/null | head -n1); [ -n "$box" ]; }
+    space_boxes() { e2e_keys "$1" space && wait_for 1 boxed; }
+    e2e_wait space_boxes "$1" || return 1
+    echo "$box"
 }
 
 # e2e_shot ID FILE: the window's picture.
 e2e_shot() {
-    timeout 20 import -window "$1" "$2" || e2e_fail "no screenshot of $1"
+    timeout "$e2e_limit" import -window "$1" "$2" || e2e_fail "no screenshot of $1"
 }
 
 # e2e_mean FILE [GEOMETRY]: mean brightness (0 to 1) of the picture or a region of it.

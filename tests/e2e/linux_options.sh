@@ -13,7 +13,7 @@ usage="usage: quibo [--record FILE | --playdemo FILE]
 
 # run ARG...: the program without a display, its streams and exit code apart.
 run() {
-    (cd "$e2e_work" && env -u DISPLAY timeout 20 "$program" "$@" >"$e2e_work/out" 2>"$e2e_work/err")
+    (cd "$e2e_work" && env -u DISPLAY timeout "$e2e_limit" "$program" "$@" >"$e2e_work/out" 2>"$e2e_work/err")
     echo $? >"$e2e_work/rc"
 }
 

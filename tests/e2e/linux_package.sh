@@ -71,9 +71,7 @@ for icon_file in 16:res/quibo-16.png 32:data/quibo.png 48:res/quibo-48.png 256:r
 done
 
 e2e_start_display 1024x768
-(cd / && PATH="$root/usr/games:$PATH" timeout 60 sh -c "$exec_line" >"$e2e_work/game.log" 2>&1
-    echo $? >"$e2e_work/rc") &
-e2e_game_pid=$!
+PATH="$root/usr/games:$PATH" e2e_start_game_in / sh -c "$exec_line"
 game=$(e2e_pass_dialog)
 # The score title comes only once the textures and models were found.
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "the packaged game does not play: $(cat "$e2e_work/game.log")"

@@ -36,7 +36,7 @@ defaults_shown() {
     awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' &&
         awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }'
 }
-wait_for 20 defaults_shown ||
+e2e_wait defaults_shown ||
     e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
 
 # Esc and the close box leave the dialog open. The dialog handles events in
@@ -55,12 +55,12 @@ size_checked() {
     done
 }
 xdotool mousemove --window "$dialog" 38 81 click 1
-if ! wait_for 20 size_checked 78; then
+if ! e2e_wait size_checked 78; then
     xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
     e2e_fail "320 x 240 not checked by a click"
 fi
 xdotool mousemove --window "$dialog" 38 125 click 1
-wait_for 20 size_checked 122 || e2e_fail "640 x 480 not checked again by a click"
+e2e_wait size_checked 122 || e2e_fail "640 x 480 not checked again by a click"
 
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Enter"
@@ -98,12 +98,9 @@ grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32 x 32 icon"
 # until the caught player's new game puts the score back to 0, shows that the
 # game has handled the key before it. (openbox takes Alt+Esc for itself.)
 e2e_keys "$game" alt+Escape
-title_is() { [ "$(xdotool getwindowname "$game" 2>/dev/null)" = "$1" ]; }
 new_game=
-for _ in $(seq 40); do
-    e2e_keys "$game" space || break
-    wait_for 1 title_is "Quibo! You 0 : Robots 0 !" && { new_game=1; break; }
-done
+key_resets() { e2e_keys "$game" space && wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"; }
+e2e_wait key_resets && new_game=1
 [ -s "$e2e_work/rc" ] && e2e_fail "Alt+Esc ended the game"
 [ -n "$new_game" ] || e2e_fail "Space after a capture did not start a new game"
 

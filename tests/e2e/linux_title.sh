@@ -15,7 +15,7 @@ game=$(e2e_pass_dialog)
 # One line per change event from here on (the first is the title as it stands).
 stdbuf -oL xprop -spy -id "$game" _NET_WM_NAME >"$e2e_work/titles" 2>/dev/null &
 spy_pid=$!
-wait_for 10 test -s "$e2e_work/titles" || e2e_fail "no title to watch"
+e2e_wait test -s "$e2e_work/titles" || e2e_fail "no title to watch"
 
 # Standing still, the player is caught soon after a robot has taken the prize;
 # the score then stays.
@@ -30,7 +30,7 @@ new_frame() {
     mv "$e2e_work/now.png" "$e2e_work/last.png"
 }
 while [ "$frames" -lt 10 ]; do
-    wait_for 20 new_frame || e2e_fail "the game stopped drawing after $frames new frames"
+    e2e_wait new_frame || e2e_fail "the game stopped drawing after $frames new frames"
     frames=$((frames + 1))
 done
 [ "$(xdotool getwindowname "$game")" = "Quibo! You 0 : Robots 1 !" ] || e2e_fail "the score changed while watching"

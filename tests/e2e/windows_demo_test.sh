@@ -10,7 +10,7 @@ source "$(dirname "$0")/demo_lib.sh"
 start_display 1024x768
 stage_data
 
-verify() { timeout 120 "$QUIBO_REPLAY" --data "$QUIBO_DATA" --verify "$@"; }
+verify() { timeout "$e2e_program_limit" "$QUIBO_REPLAY" --data "$QUIBO_DATA" --verify "$@"; }
 
 # title_is WINDOW TEXT: the window's title reads TEXT now.
 title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null || true)" = "$2" ]; }
@@ -24,19 +24,15 @@ xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown Right
 sleep 0.8
 xdotool keyup Right
-reset=
-for _ in $(seq 60); do
-  xdotool key space
-  if wait_for 1 title_is "$window" "Quibo! You 0 : Robots 0 !"; then reset=1; break; fi
-done
-[ -n "$reset" ] || fail "no new game after Space"
+space_resets() { xdotool key space && wait_for 1 title_is "$window" "Quibo! You 0 : Robots 0 !"; }
+e2e_wait space_resets || fail "no new game after Space"
 xdotool keydown Up
 sleep 0.4
 xdotool keyup Up
 xdotool keydown Left
 sleep 0.3
 xdotool keyup Left
-wait_for 60 demo_has_checkpoint "$work/run/win.txt" 1000 || fail "the recording stopped at tick $(demo_last_tick "$work/run/win.txt")"
+e2e_wait demo_has_checkpoint "$work/run/win.txt" 1000 || fail "the recording stopped at tick $(demo_last_tick "$work/run/win.txt")"
 quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc"
 [ "$(sed -n 2p "$work/run/win.txt")" = "# program quibo.exe (Windows)" ] || fail "header: $(head -n 2 "$work/run/win.txt")"
@@ -56,7 +52,7 @@ wait_gone "Quibo setup"
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
 box=$(wait_results_box) || exit 1
 under=$(( $(demo_last_tick "$work/run/box.txt") + 300 ))
-wait_for 30 demo_has_checkpoint "$work/run/box.txt" "$under" || fail "no ticks recorded under the box"
+e2e_wait demo_has_checkpoint "$work/run/box.txt" "$under" || fail "no ticks recorded under the box"
 press_until_gone Return "Game results"
 quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc in full screen"
@@ -72,7 +68,7 @@ wait_game
 # --- Recorded by the Linux program on the same display.
 mkdir -p "$work/linux"
 cp "$QUIBO_DATA"/* "$work/linux/"
-(cd "$work/linux" && timeout 60 "$QUIBO_LINUX" --record linux.txt >"$work/linux.log" 2>&1; echo $? >"$work/linux.rc") &
+(cd "$work/linux" && timeout "$e2e_program_limit" "$QUIBO_LINUX" --record linux.txt >"$work/linux.log" 2>&1; echo $? >"$work/linux.rc") &
 linux_pid=$!
 press_enter_on_dialog
 linux_window=$(wait_window "Quibo! You 0 : Robots 1 !")
@@ -83,7 +79,7 @@ xdotool keyup Right
 xdotool keydown Up
 sleep 0.3
 xdotool keyup Up
-wait_for 30 demo_has_checkpoint "$work/linux/linux.txt" 400 || fail "the Linux recording stopped"
+e2e_wait demo_has_checkpoint "$work/linux/linux.txt" 400 || fail "the Linux recording stopped"
 xdotool windowfocus --sync "$linux_window" 2>/dev/null || true
 xdotool key Escape
 wait "$linux_pid" || true

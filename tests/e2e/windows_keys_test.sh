@@ -24,7 +24,7 @@ settled() {
   still=$(ncc "$work/a.png" "$work/b.png")
   awk -v n="$still" 'BEGIN { exit !(n > 0.95) }'
 }
-wait_for 20 settled || fail "the picture never settles ($still)"
+e2e_wait settled || fail "the picture never settles ($still)"
 echo "without keys: $still"
 
 # press KEY SECONDS: holds the key, then the picture must come to differ from
@@ -39,7 +39,7 @@ press() {
     n=$(ncc "$work/b.png" "$work/after.png")
     awk -v n="$n" 'BEGIN { exit !(n < 0.8) }'
   }
-  wait_for 5 changed || fail "$1 did not change the picture ($n)"
+  e2e_wait changed || fail "$1 did not change the picture ($n)"
   echo "$1: $n"
   mv "$work/after.png" "$work/b.png"
 }
@@ -66,7 +66,7 @@ darkened() {
   dark=$(near_black "$work/dark.png")
   awk -v d="$dark" 'BEGIN { exit !(d > 100) }'
 }
-wait_for 5 darkened || { xdotool keyup Down; fail "no dark robot came into view ($dark near-black pixels)"; }
+e2e_wait darkened || { xdotool keyup Down; fail "no dark robot came into view ($dark near-black pixels)"; }
 xdotool key --delay 20 plus plus plus plus plus plus plus plus plus plus plus
 bright=
 brightened() {
@@ -75,7 +75,7 @@ brightened() {
   awk -v d="$dark" -v b="$bright" 'BEGIN { exit !(d > 100 && b * 5 < d) }'
 }
 ok=0
-wait_for 2 brightened || ok=$?
+e2e_wait brightened || ok=$?
 xdotool keyup Down
 echo "near-black pixels: $dark dark, $bright bright"
 [ "$ok" = 0 ] || fail "\"+\" did not brighten the robots ($dark near-black pixels dark, $bright bright)"

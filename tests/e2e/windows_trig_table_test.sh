@@ -8,7 +8,7 @@ source "$(dirname "$0")/wine_common.sh"
 start_display
 cp "$QUIBO_WIN_TRIG_TABLE" "$work/trig_table.exe"
 rc=0
-timeout 240 wine "$work/trig_table.exe" >"$work/wine.raw" 2>"$work/wine.err" || rc=$?
+timeout "$e2e_program_limit" wine "$work/trig_table.exe" >"$work/wine.raw" 2>"$work/wine.err" || rc=$?
 [ "$rc" = 0 ] || fail "the Windows table program exited with $rc: $(head -c 500 "$work/wine.err")"
 tr -d '\r' <"$work/wine.raw" >"$work/wine.txt"
 

@@ -1,6 +1,8 @@
 # Shared by the Windows end-to-end tests: a virtual display of their own, the
 # Wine prefix made for the run, the game started from a temporary copy of its
-# data, and the probe that looks at its windows. Sourced, not run.
+# data, and the probe that looks at its windows. The waits and their limits
+# are xvfb.sh's; a failure is fail's: the FAIL line, then what the game wrote
+# through Wine, its exit code and the windows on the display. Sourced, not run.
 #
 # Expects QUIBO_EXE, QUIBO_PROBE, QUIBO_DATA and WINEPREFIX in the environment.
 set -euo pipefail
@@ -14,8 +16,13 @@ work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 
+# fail TEXT: the test fails, saying why. Called in a command substitution
+# too: the report comes once, with the first FAIL.
 fail() {
   echo "FAIL: $*" >&2
+  if mkdir "$work/reported" 2>/dev/null; then
+    e2e_report "$work/game.log" "$work/exit"
+  fi
   exit 1
 }
 
@@ -45,7 +52,7 @@ start_game() {
   (
     cd "$work/run"
     rc=0
-    timeout 120 wine quibo.exe "$@" >"$work/game.log" 2>&1 || rc=$?
+    timeout "$e2e_program_limit" wine quibo.exe "$@" >"$work/game.log" 2>&1 || rc=$?
     echo "$rc" >"$work/exit"
   ) &
   game_pid=$!
@@ -60,35 +67,24 @@ wait_game() {
 }
 
 probe() {
-  timeout 30 wine "$QUIBO_PROBE" "$@" | tr -d '\r'
+  timeout "$e2e_limit" wine "$QUIBO_PROBE" "$@" | tr -d '\r'
 }
 
 # wait_window NAME: waits until a visible window has exactly this title; prints its id.
 wait_window() {
-  local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
-  for _ in $(seq 150); do
-    local id
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "no window \"$1\""
+  local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$" id=
+  visible() { id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true); [ -n "$id" ]; }
+  e2e_wait visible || fail "no window \"$1\""
+  echo "$id"
 }
 
 # wait_results_box: presses Space until the "Game results" box shows (until
 # the player is caught Space does nothing); prints its id.
 wait_results_box() {
   local box=
-  for _ in $(seq 40); do
-    xdotool key space
-    sleep 0.5
-    box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true)
-    [ -n "$box" ] && break
-  done
-  [ -n "$box" ] || fail "no results box"
+  boxed() { box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true); [ -n "$box" ]; }
+  space_boxes() { xdotool key space && wait_for 1 boxed; }
+  e2e_wait space_boxes || fail "no results box"
   echo "$box"
 }
 
@@ -100,13 +96,13 @@ press_until_gone() {
   local id
   id=$(wait_window "$2") || fail "no window \"$2\""
   local pattern="^$(printf '%s' "$2" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
-  for _ in $(seq 20); do
+  gone() { ! xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; }
+  press_takes() {
     xdotool windowfocus "$id" 2>/dev/null || true
     xdotool key "$1"
-    sleep 0.5
-    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
-  done
-  fail "window \"$2\" does not take $1"
+    wait_for 1 gone
+  }
+  e2e_wait press_takes "$1" || fail "window \"$2\" does not take $1"
 }
 
 press_enter_on_dialog() {
@@ -115,35 +111,23 @@ press_enter_on_dialog() {
 
 # quit_with_escape: Esc until the game has ended, then its exit code in game_rc.
 quit_with_escape() {
-  for _ in $(seq 20); do
-    xdotool key Escape
-    sleep 0.5
-    [ -s "$work/exit" ] && break
-  done
+  escape_ends() { xdotool key Escape && wait_for 1 test -s "$work/exit"; }
+  e2e_wait escape_ends || fail "Esc does not end the game"
   wait_game
 }
 
 wait_gone() {
   local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
-  for _ in $(seq 150); do
-    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  fail "window \"$1\" stays open"
+  none_visible() { ! xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; }
+  e2e_wait none_visible || fail "window \"$1\" stays open"
 }
 
 # wait_title_match WINDOW REGEX: waits until the window's title matches; prints it.
 wait_title_match() {
-  for _ in $(seq 150); do
-    local title
-    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
-    if [[ "$title" =~ $2 ]]; then
-      echo "$title"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "title of window $1 never matched $2 (last: $(xdotool getwindowname "$1" 2>/dev/null || true))"
+  local title=
+  matches() { title=$(xdotool getwindowname "$1" 2>/dev/null || true); [[ "$title" =~ $2 ]]; }
+  e2e_wait matches "$1" "$2" || fail "title of window $1 never matched $2 (last: $title)"
+  echo "$title"
 }
 
 # watch_titles CLASS N FILE: records the first N titles the window of CLASS
@@ -151,14 +135,14 @@ wait_title_match() {
 # Sets titles_pid. Straight into a file, so each line is there when printed.
 watch_titles() {
   rm -f "$3.raw"
-  timeout 60 wine "$QUIBO_PROBE" titles "$1" "$2" >"$3.raw" &
+  timeout "$e2e_program_limit" wine "$QUIBO_PROBE" titles "$1" "$2" >"$3.raw" &
   titles_pid=$!
-  for _ in $(seq 150); do
+  watching() {
     [ "$(head -n1 "$3.raw" 2>/dev/null | tr -d '\r')" = watching ] && return 0
     kill -0 "$titles_pid" 2>/dev/null || fail "the title probe ended early"
-    sleep 0.2
-  done
-  fail "the title probe did not start"
+    return 1
+  }
+  e2e_wait watching "$@" || fail "the title probe did not start"
 }
 
 # titles_seen FILE: waits for the probe of watch_titles and leaves its titles in FILE.
@@ -171,11 +155,8 @@ titles_seen() {
 click_control() {
   local line=
   # A dialog just shown may not list its controls yet.
-  for _ in $(seq 50); do
-    line=$(probe controls "Quibo setup" | grep "^control id=$1 ") && break
-    sleep 0.2
-  done
-  [ -n "$line" ] || fail "no control $1"
+  listed() { line=$(probe controls "Quibo setup" | grep "^control id=$1 "); }
+  e2e_wait listed "$1" || fail "no control $1"
   local at size
   at=$(field "$line" at)
   size=$(field "$line" size)
@@ -198,7 +179,7 @@ wait_checked() {
     if [ "$id" = "$1" ]; then want+=1; else want+=0; fi
   done
   sized() { [ "$(checked_sizes)" = "$want" ]; }
-  wait_for 20 sized
+  e2e_wait sized
 }
 
 # window_info CLASS: the probe's line for the game window.

@@ -41,15 +41,25 @@ std::string Checkpoint(const DemoTrace& trace) {
     return text;
 }
 
+// The recorder's clock in the tests: it stands still unless a test moves it.
+std::int64_t clockMs = 0;
+
+std::int64_t TestClock() {
+    return clockMs;
+}
+
 class DemoTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
         ResetEvents();
+        clockMs = 0;
+        SetDemoClock(TestClock);
         dir = MakeTempDir("quibo-demo-");
         ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
+        SetDemoClock(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
@@ -157,6 +167,11 @@ TEST_F(DemoTest, BadDemoFilesGiveOneLineNamingTheLine) {
         {"odd size", "# quibo demo version 1\n# size 641x480\n", "line 2: not one of the game's window sizes"},
         {"odd filter", "# quibo demo version 1\n# filter linear\n", "line 2: the filter is neither"},
         {"odd full screen", "# quibo demo version 1\n# fullscreen yes\n", "line 2: full screen is neither"},
+        {"size and more",
+         "# quibo demo version 1\n# program x\n# size 640x480 junk\n# filter bilinear\n# fullscreen 0\ntick\n",
+         "line 3: not one of the game's window sizes"},
+        {"filter and more", "# quibo demo version 1\n# filter nearest bilinear\n", "line 2: the filter is neither"},
+        {"full screen and more", "# quibo demo version 1\n# fullscreen 1 0\n", "line 2: full screen is neither"},
         {"unknown token", std::string(kHeader) + "tick\njump 3\n", "line 7: unknown token 'jump'"},
         {"no code", std::string(kHeader) + "down\n", "line 6: 'down' needs one code"},
         {"bad code", std::string(kHeader) + "char 4.5\n", "line 6: 'char' needs one code"},
@@ -308,6 +323,36 @@ TEST_F(DemoTest, RecordingWritesTheEventsAndCheckpoints) {
                                   "# filter bilinear", "# fullscreen 0", "down 39", "tick", "up 39", "down 65",
                                   "tick 99", checkpoints[0].c_str(), "tick 51", "char 61", "tick 2", last.c_str(),
                                   "char 27"}));
+}
+
+// What the recorder holds is written out once half a second has passed by
+// its clock since it last wrote, at the next event or tick, runs of ticks
+// cut there; never before.
+TEST_F(DemoTest, RecordingIsWrittenOutEveryHalfSecond) {
+    const std::string path = dir + "/flush.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    BeginDemoRecording();
+    const std::vector<std::string> header = ReadLines(path);
+    ASSERT_EQ(header.size(), 5u);
+    auto written = [&] {
+        const std::vector<std::string> lines = ReadLines(path);
+        return std::vector<std::string>(lines.begin() + 5, lines.end());
+    };
+    for (int i = 0; i < 5; ++i) TimerTick();
+    clockMs = 499;
+    TimerTick();
+    EXPECT_THAT(written(), ElementsAre());
+    clockMs = 500;
+    TimerTick();
+    EXPECT_THAT(written(), ElementsAre("tick 7"));
+    KeyDown(39);
+    clockMs = 999;
+    TimerTick();
+    EXPECT_THAT(written(), ElementsAre("tick 7"));
+    clockMs = 1000;
+    KeyUp(39);
+    EXPECT_THAT(written(), ElementsAre("tick 7", "down 39", "tick", "up 39"));
+    CharTyped(27);
 }
 
 // A full-screen new game: the box's dismissal is a token of its own, and a

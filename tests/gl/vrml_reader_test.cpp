@@ -416,4 +416,31 @@ TEST_F(VRMLReaderTest, UnreadableFilesEndTheProcessWithCodeOneAndRecordWhy) {
     }
 }
 
+// The limit is the largest file read: the example model followed by zero
+// bytes up to exactly the limit loads (one byte more is refused above). The
+// file is sparse; the child that reads it holds its 256 MB for a moment.
+TEST_F(VRMLReaderTest, AModelOfExactlyTheSizeLimitIsRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteFile("limit.wrl", JoinLines(ExampleLines()));
+    ASSERT_EQ(truncate("limit.wrl", off_t(kModelSizeLimit)), 0);
+    static std::string childDir;
+    childDir = dir.path;
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(childDir, ignored);
+            });
+            std::atexit([] {
+                if (vrmlOpenFailure.path[0]) PrintOpenFailure();
+            });
+            alarm(120);
+            VRMLLoad(&model, "limit.wrl");
+            std::fprintf(stderr, "read %u vertices, %u triangles\n", model.vertexCount,
+                         model.objectCount ? model.objects[0].triangleCount : 0u);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^read 3 vertices, 1 triangles\n$");
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
+// The game's clock without a clock: what can be checked of it without timing
+// it. Its pace is a benchmark figure (tools/bench).
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -22,6 +25,23 @@ protected:
 
 double Seconds(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// How long a test waits for a timer event before it gives up: far above the
+// period, for a machine busy many times over. A pass never waits it out.
+constexpr Uint32 kEventLimitMs = 60000;
+
+// Waits for the next timer event, as the game's loop takes it; 1 when one came.
+int NextTimerEvent() {
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < kEventLimitMs) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) && IsGameTimerEvent(event)) {
+            GameTimerHandled();
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int QueuedTimerEvents() {
@@ -55,35 +75,83 @@ TEST_F(GameTimerTest, PeriodsBelowTenMillisecondsAreRaisedToTen) {
     EXPECT_EQ(TimerPeriodMs(16), 16u);
 }
 
-TEST_F(GameTimerTest, SixMillisecondsGiveOneHundredEventsPerSecond) {
+// The period asked for is raised to the shortest one granted, and that is
+// what the system timer is given; events come, one after another.
+TEST_F(GameTimerTest, EventsComeAtThePeriodGiven) {
     ASSERT_EQ(StartGameTimer(6), 1);
-    const Uint64 begin = SDL_GetPerformanceCounter();
-    const int count = CountEvents(3.0, 0, nullptr);
-    const double rate = count / Seconds(begin, SDL_GetPerformanceCounter());
-    EXPECT_NEAR(rate, 100.0, 1.0) << count << " events";
+    EXPECT_EQ(gameTimer.periodMs, 10u);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(NextTimerEvent(), 1) << "event " << i;
+}
+
+// The beats' schedule from the start, whatever the thread's delays: on time,
+// the next beat is a period on; late, the beats missed are dropped, never
+// made up with a burst; the wait is whole milliseconds, rounded up, and never none.
+TEST_F(GameTimerTest, BeatsAreScheduledFromTheStartAndMissedOnesDropped) {
+    GameTimer timer;
+    timer.periodMs = 10;
+    timer.nextBeat = 1;
+    const struct {
+        double elapsedMs;
+        Uint64 nextBeat;
+        Uint32 waitMs;
+    } beats[] = {
+        {10.2, 2, 10},   // beat 1, a little late: beat 2 at 20 ms
+        {20.0, 3, 10},   // beat 2 on time
+        {57.5, 6, 3},    // held up past beats 3, 4 and 5: on to beat 6 at 60 ms
+        {60.0, 7, 10},
+        {69.5, 8, 11},   // woken before beat 7 was due: beat 8 next, not 7 twice
+        {89.5, 9, 1},    // beat 8 nearly a period late: beat 9 within a millisecond, one waited
+    };
+    for (const auto& b : beats) {
+        SCOPED_TRACE(b.elapsedMs);
+        EXPECT_EQ(TimerWaitMs(&timer, b.elapsedMs), b.waitMs);
+        EXPECT_EQ(timer.nextBeat, b.nextBeat);
+    }
 }
 
 TEST_F(GameTimerTest, SlowHandlerSkipsBeatsInsteadOfQueueingThem) {
     ASSERT_EQ(StartGameTimer(6), 1);
     int mostQueued = 0;
     // 25 ms per event, two and a half periods: one event waits at most.
-    const int slowCount = CountEvents(1.0, 25, &mostQueued);
-    EXPECT_EQ(mostQueued, 1);
-    EXPECT_LE(slowCount, 41);
-
-    // Once the handler is fast again there is no burst to catch up. Long
-    // enough that the one event left waiting weighs well under 1 %.
-    const Uint64 begin = SDL_GetPerformanceCounter();
-    const int count = CountEvents(3.0, 0, nullptr);
-    const double rate = count / Seconds(begin, SDL_GetPerformanceCounter());
-    EXPECT_NEAR(rate, 100.0, 1.0) << count << " events";
+    CountEvents(1.0, 25, &mostQueued);
+    EXPECT_LE(mostQueued, 1);
+    // And the timer still posts once the handler is fast again.
+    EXPECT_EQ(NextTimerEvent(), 1);
 }
 
 TEST_F(GameTimerTest, StartsTheTimerSubsystemItself) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_TIMER), 0u);
     ASSERT_EQ(StartGameTimer(6), 1) << SDL_GetError();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER), static_cast<Uint32>(SDL_INIT_TIMER));
-    EXPECT_GT(CountEvents(0.1, 0, nullptr), 0);
+    EXPECT_EQ(NextTimerEvent(), 1);
+}
+
+// A beat held up in the middle of posting (as a busy machine holds up the
+// timer thread) is over before StopGameTimer returns: nothing of it comes
+// after, when the program may already be taking its window down. The event
+// watch runs within the beat's post.
+std::atomic<int> beatsHeld{0};
+std::atomic<int> beatsReleased{0};
+
+int HoldBeat(void*, SDL_Event* event) {
+    if (IsGameTimerEvent(*event) && beatsHeld.exchange(1) == 0) {
+        SDL_Delay(300);
+        beatsReleased = 1;
+    }
+    return 1;
+}
+
+TEST_F(GameTimerTest, StopWaitsForABeatThatIsPosting) {
+    beatsHeld = 0;
+    beatsReleased = 0;
+    SDL_AddEventWatch(HoldBeat, nullptr);
+    ASSERT_EQ(StartGameTimer(6), 1);
+    const Uint32 start = SDL_GetTicks();
+    while (!beatsHeld && SDL_GetTicks() - start < kEventLimitMs) SDL_Delay(1);
+    ASSERT_EQ(beatsHeld, 1) << "no beat came";
+    StopGameTimer();
+    EXPECT_EQ(beatsReleased, 1);
+    SDL_DelEventWatch(HoldBeat, nullptr);
 }
 
 // SDL hands out event types for the whole process; once none is left the

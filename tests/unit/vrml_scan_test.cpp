@@ -134,6 +134,26 @@ TEST(NumberScan, NumbersNearHalfwayBetweenFloatsRoundAsStrtof) {
     }
 }
 
+// 49.8289986 and 49.8290024 are neighbouring floats with the midpoint
+// 49.8290004730224609375. Decimals just either side of it that have a double
+// of their own round to the midpoint's double, which would round to the even
+// float, the upper one, whichever side they lie: each must still give the
+// float nearest itself, as strtof gives it.
+TEST(NumberScan, DecimalsWhoseDoubleIsAMidpointRoundToTheNearestFloat) {
+    float value = 0.0f;
+    const char* p = "49.82900047302246 ";
+    ASSERT_EQ(ScanPlainFloat(&p, &value), NumberScan::Value);
+    EXPECT_EQ(Bits(value), Bits(49.8289986f));
+    for (const char* token : {"49.82900047302246", "-49.82900047302246", "49.829000473022460", "49.8290004730224",
+                              "49.82900047302247", "49.829000473022461", "49.8290004730224609",
+                              "49.8290004730224609375"}) {
+        const std::string line = std::string(token) + " ";
+        p = line.c_str();
+        ASSERT_EQ(ScanPlainFloat(&p, &value), NumberScan::Value) << token;
+        EXPECT_EQ(Bits(value), Bits(std::strtof(token, nullptr))) << token;
+    }
+}
+
 TEST(NumberScan, IntegersUpToNineDigitsAreRead) {
     const char* p = "  -123456789,";
     int value = 0;
