@@ -27,7 +27,7 @@ for tick in 6 24; do
     QUIBO_STOP_AT_FRAME=$tick LD_PRELOAD=$stop e2e_start_game "$program" --playdemo "$demo"
     game=$(e2e_wait_window '^Quibo') || e2e_fail "no game window"
     limit=$(pgrep -P "$e2e_game_pid") && pid=$(pgrep -P "$limit") || e2e_fail "no program running"
-    wait_for 30 stopped "$pid" || { cat "$e2e_work/game.log" >&2; e2e_fail "the program did not stop at tick $tick"; }
+    e2e_wait stopped "$pid" || { cat "$e2e_work/game.log" >&2; e2e_fail "the program did not stop at tick $tick"; }
     e2e_shot "$game" "$e2e_work/live$tick.png"
     kill -CONT "$pid"
     rc=$(e2e_wait_exit) || e2e_fail "the demo did not end"

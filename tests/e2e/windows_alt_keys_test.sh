@@ -23,7 +23,7 @@ alt_sequence() {
   sleep 0.3
   xdotool keyup Alt_L
   local after=$(( $(demo_last_tick "$1") + 200 ))
-  wait_for 60 demo_has_checkpoint "$1" "$after" || fail "the recording stopped at tick $(demo_last_tick "$1")"
+  e2e_wait demo_has_checkpoint "$1" "$after" || fail "the recording stopped at tick $(demo_last_tick "$1")"
 }
 # events DEMO: the demo's events but the timer's, on one line.
 events() {

@@ -15,15 +15,13 @@ exe=$(winepath -w "$folder/quibo.exe")
 [[ "$exe" == *'\My Games\quibo\quibo.exe' ]] || fail "not a Windows path with a blank: $exe"
 demo="$folder/my game.txt"
 
-# start_by_path ARG...: Wine quotes a program path with a blank on the
-# command line it makes, as a shortcut does; started in the game's folder.
+# start_by_path ARG...: the path quoted for its blank on the command line, as a
+# shortcut starts it; in the game's folder.
 start_by_path() {
   rm -f "$work/exit"
   (
     cd "$folder"
-    rc=0
-    timeout 120 wine "$exe" "$@" >"$work/game.log" 2>&1 || rc=$?
-    echo "$rc" >"$work/exit"
+    run_exe "$exe" "$@"
   ) &
   game_pid=$!
 }
@@ -35,7 +33,7 @@ xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown Right
 sleep 0.3
 xdotool keyup Right
-wait_for 60 demo_has_checkpoint "$demo" 200 || fail "no demo recorded into \"my game.txt\": $(ls "$folder")"
+e2e_wait demo_has_checkpoint "$demo" 200 || fail "no demo recorded into \"my game.txt\": $(ls "$folder")"
 quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc: $(cat "$work/game.log")"
 [ "$(sed -n 2p "$demo")" = "# program quibo.exe (Windows)" ] || fail "header: $(head -n 2 "$demo")"
@@ -48,7 +46,7 @@ played() {
   ! xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1 || fail "the setup dialog is up"
   [ -s "$work/exit" ]
 }
-wait_for 120 played || fail "the demo does not end"
+e2e_wait played || fail "the demo does not end"
 wait_game
 [ "$game_rc" = 0 ] || fail "the demo plays back with exit code $game_rc: $(cat "$work/game.log")"
 echo PASS

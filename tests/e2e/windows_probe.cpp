@@ -9,6 +9,8 @@
 //   windows_probe window <class name>      style, class and rectangles of a window
 //   windows_probe titles <class name> <n>  the first n distinct titles of a window,
 //                                          after a line "watching"
+//   windows_probe run <program> [arg...]   starts the program by its command line
+//                                          and says "exit N" when it has ended
 #include <windows.h>
 
 #include <cstdio>
@@ -197,6 +199,47 @@ int PrintTitles(const char* className, int wanted) {
     return 0;
 }
 
+// One argument as the C runtime reads it back: quoted where it holds a blank,
+// a tab or a quote, with the backslashes before a quote doubled.
+std::string Quote(const char* arg) {
+    if (*arg != 0 && std::strpbrk(arg, " \t\"") == nullptr) return arg;
+    std::string out = "\"";
+    int backslashes = 0;
+    for (const char* c = arg;; ++c) {
+        if (*c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (*c == 0 || *c == '"') out.append(backslashes * 2 + (*c == '"'), '\\');
+        else out.append(backslashes, '\\');
+        backslashes = 0;
+        if (*c == 0) break;
+        out += *c;
+    }
+    return out + "\"";
+}
+
+// The exit code as the Wine server keeps it. A process that is slow to finish
+// exiting after its last thread (a busy machine) is killed by the server a
+// second later, so the shell that started it would see 137 however it ended.
+int RunProgram(int argc, char** argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) line += (i > 0 ? " " : "") + Quote(argv[i]);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        std::printf("cannot start %s: error %lu\n", line.c_str(), GetLastError());
+        return 2;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    std::printf("exit %lu\n", code);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +248,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "controls") == 0) return PrintControls(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "window") == 0) return PrintWindow(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "titles") == 0) return PrintTitles(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: windows_probe template EXE | version EXE | controls TITLE | window CLASS | titles CLASS N\n");
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return RunProgram(argc - 2, argv + 2);
+    std::fprintf(stderr,
+                 "usage: windows_probe template EXE | version EXE | controls TITLE | window CLASS | titles CLASS N"
+                 " | run PROGRAM [ARG...]\n");
     return 1;
 }

@@ -46,7 +46,7 @@ expect_calls() {
 WINEDEBUG=+relay start_game --record play.txt
 press_enter_on_dialog
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
-wait_for 60 demo_has_checkpoint "$work/run/play.txt" 100 || fail "the recording stopped"
+e2e_wait demo_has_checkpoint "$work/run/play.txt" 100 || fail "the recording stopped"
 quit_with_escape
 expect_calls Esc 0 "$begin SetTimer KillTimer $end"
 

@@ -47,13 +47,22 @@ stage_data() {
   cp "$QUIBO_EXE" "$work/run/quibo.exe"
 }
 
+# run_exe PROGRAM [ARG...]: runs a Windows program through the probe, which
+# prints its exit code as Wine keeps it ("exit N"); that code, else the
+# probe's own status, goes to $work/exit. What Wine says goes to $work/game.log.
+run_exe() {
+  local rc=0 said
+  timeout "$e2e_program_limit" wine "$QUIBO_PROBE" run "$@" >"$work/run.out" 2>"$work/game.log" || rc=$?
+  said=$(tr -d '\r' <"$work/run.out" | sed -n 's/^exit //p' | tail -n 1)
+  [ -n "$said" ] || { cat "$work/run.out" >>"$work/game.log"; said=$rc; }
+  echo "$said" >"$work/exit"
+}
+
 # start_game [ARG...]: runs quibo.exe in $work/run; its exit code lands in $work/exit.
 start_game() {
   (
     cd "$work/run"
-    rc=0
-    timeout "$e2e_program_limit" wine quibo.exe "$@" >"$work/game.log" 2>&1 || rc=$?
-    echo "$rc" >"$work/exit"
+    run_exe quibo.exe "$@"
   ) &
   game_pid=$!
 }
