@@ -36,7 +36,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 std::string Checkpoint(const DemoTrace& trace) {
     char text[80];
-    std::snprintf(text, sizeof text, "# checkpoint %d %d %d %016" PRIx64, trace.tick, game.scorePlayer,
+    std::snprintf(text, sizeof text, "# checkpoint %" PRId64 " %d %d %016" PRIx64, trace.tick, game.scorePlayer,
                   game.scoreRobots, trace.hash);
     return text;
 }
