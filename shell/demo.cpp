@@ -245,6 +245,9 @@ int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, ch
 }
 
 int StartDemo(const GameOptions& options, const char* program) {
+    // Nothing of an earlier start (a failed recording) carries over.
+    recorder = Recorder{};
+    player = Player{};
     if (options.playPath) return StartPlaying(options.playPath);
     if (options.recordPath) return StartRecording(options.recordPath, program);
     return 0;
