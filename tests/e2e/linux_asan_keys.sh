@@ -12,9 +12,17 @@ export UBSAN_OPTIONS=print_stacktrace=1
 
 e2e_start_display 1024x768
 e2e_copy_data "$data"
+# Mesa's driver is unloaded when the display closes, before the leak check:
+# its frames would have no library name for tests/lsan.supp to match. Loaded
+# from the start (after the sanitizer's runtime, which must come first), it
+# stays to the end.
+asan_runtime=$(ldd "$program" | awk '/libasan/ { print $3 }')
+driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
+[ -f "$asan_runtime" ] && [ -f "$driver" ] || e2e_fail "no sanitizer runtime ($asan_runtime) or Mesa driver ($driver)"
 # A limit of its own: a sanitized start and exit take longer than a plain one.
 rm -f "$e2e_work/rc"
-(cd "$e2e_work/data" && timeout 300 "$program" >"$e2e_work/game.log" 2>&1; echo $? >"$e2e_work/rc") &
+(cd "$e2e_work/data" && timeout 300 env LD_PRELOAD="$asan_runtime $driver" "$program" >"$e2e_work/game.log" 2>&1
+ echo $? >"$e2e_work/rc") &
 e2e_game_pid=$!
 game=$(e2e_pass_dialog)
 seed=${QUIBO_KEYS_SEED:-$$}
