@@ -229,14 +229,31 @@ TEST_F(ReplayTest, TheScriptFromStandardInputIsBounded) {
 }
 
 // A trace that cannot be written is a failure, whether a line's write or the
-// close at the end fails.
+// close at the end fails; the first write that fails ends the run (a run of
+// two billion ticks would not end within the limit).
 TEST_F(ReplayTest, ATraceThatCannotBeWrittenIsAFailure) {
-    for (const char* script : {"tick", "tick 1000", "tick close"}) {
+    for (const char* script : {"tick", "tick 1000", "tick close", "tick 2000000000"}) {
         SCOPED_TRACE(script);
         const ReplayRun run = Shell(std::string("echo ") + script + " | \"$QUIBO_REPLAY\" --data data > /dev/full");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.errors, "quibo-replay: cannot write the trace: No space left on device\n");
     }
+}
+
+// A demo of 2^31 blank lines: the line counter passes 2^31 and the error
+// still names the right line.
+TEST_F(ReplayTest, ADemoOfTwoToTheThirtyOneLinesNamesItsLastLine) {
+    FILE* file = std::fopen((dir + "/long.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string header = "# quibo demo version 1\n# size 640x480\n# filter bilinear\n# fullscreen 0\n";
+    ASSERT_EQ(std::fwrite(header.data(), 1, header.size(), file), header.size());
+    const std::string blank(1 << 20, '\n');
+    for (int i = 0; i < 2048; ++i) ASSERT_EQ(std::fwrite(blank.data(), 1, blank.size(), file), blank.size());
+    ASSERT_GE(std::fputs("jump\n", file), 0);
+    ASSERT_EQ(std::fclose(file), 0);
+    const ReplayRun run = Shell("\"$QUIBO_REPLAY\" --verify long.txt");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors, "quibo-replay: line 2147483653: unknown token 'jump'\n");
 }
 
 TEST_F(ReplayTest, BadOptionsFail) {
