@@ -81,7 +81,9 @@ void StopAfterFailedWrite(int error) {
     const int cut = CutRecordFile(recorder.file, recorder.whole);
     StopRecording();
     const char* path = recorder.path.c_str();
-    if (cut) {
+    if (cut && recorder.whole == 0) {
+        Say("cannot write demo file %s: %s; recording stopped; the file is left empty", path, std::strerror(error));
+    } else if (cut) {
         Say("cannot write demo file %s: %s; recording stopped; the file holds the game up to tick %" PRId64, path,
             std::strerror(error), recorder.wholeTick);
     } else {

@@ -8,7 +8,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
@@ -358,11 +357,11 @@ TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
     EXPECT_EQ(platformCalls.back(), "quit 1");
     const std::int64_t held = LastCheckpoint(path);
     EXPECT_GE(held, 200);
-    const std::vector<std::string> errors(
-        std::find_if(platformCalls.begin(), platformCalls.end(),
-                     [](const std::string& call) { return call.rfind("error ", 0) == 0; }),
-        platformCalls.end() - 0);
-    ASSERT_FALSE(errors.empty());
+    std::vector<std::string> errors;
+    for (const std::string& call : platformCalls) {
+        if (call.rfind("error ", 0) == 0) errors.push_back(call);
+    }
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "error cannot write demo file " + path + ": " + std::strerror(EFBIG) +
                              "; recording stopped; the file holds the game up to tick " + std::to_string(held));
     const std::vector<std::string> lines = ReadLines(path);
@@ -371,8 +370,30 @@ TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
     EXPECT_LE(std::filesystem::file_size(path), size + 100);
     const std::vector<std::string> played = PlayBack(path);
     ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played.back(), "quit 0") << testing::PrintToString(std::vector<std::string>(played.end() - std::min<size_t>(played.size(), 5), played.end()));
+    EXPECT_EQ(played.back(), "quit 0");
     for (const std::string& call : played) EXPECT_THAT(call, testing::Not(StartsWith("error ")));
+}
+
+// A header that cannot be written leaves an empty file, not a cut line.
+TEST_F(DemoTest, AHeaderThatCannotBeWrittenLeavesTheFileEmpty) {
+    const std::string path = dir + "/header.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = 20;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    BeginDemoRecording();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(DemoRecording());
+    EXPECT_THAT(platformCalls, ElementsAre("error cannot write demo file " + path + ": " + std::strerror(EFBIG) +
+                                           "; recording stopped; the file is left empty"));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    TimerTick();
+    CharTyped(27);
+    EXPECT_EQ(platformCalls.back(), "quit 1");
 }
 
 // A FIFO (with or without a writer), a directory, a device or a socket is no
