@@ -184,7 +184,8 @@ int ReadCheckpoint(DemoReader* reader, const char* const* words, int count, Demo
         return Fail(error, reader, "a garbled checkpoint");
     }
     if (checkpoint->tick != reader->ticks) {
-        return Fail(error, reader, "a checkpoint for tick %" PRId64 " after %" PRId64 " ticks", checkpoint->tick, reader->ticks);
+        return Fail(error, reader, "a checkpoint for tick %" PRId64 " after %" PRId64 " ticks", checkpoint->tick,
+                    reader->ticks);
     }
     if (reader->ticks == reader->checkpointDue) {
         if (reader->checkpointDue > INT64_MAX - kDemoCheckpointTicks) return Fail(error, reader, "too many ticks");

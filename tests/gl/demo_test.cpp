@@ -416,7 +416,8 @@ TEST_F(DemoTest, DemoFilesThatAreNoRegularFilesAreRefusedAtOnce) {
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     // A refusal that waited would end the whole test here.
     alarm(60);
-    for (const std::string& path : {fifo, fedFifo, dir, std::string("/dev/null"), std::string("/dev/full"), socketPath}) {
+    const std::string paths[] = {fifo, fedFifo, dir, "/dev/null", "/dev/full", socketPath};
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         platformCalls.clear();
         EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);

@@ -113,7 +113,8 @@ int RunDemo(DemoReader* reader, bool verify) {
         if (item.kind == DemoItemKind::Checkpoint) {
             if (verify && !CheckpointMatches(item.checkpoint, trace, game.scorePlayer, game.scoreRobots)) {
                 std::fprintf(stderr,
-                             "quibo-replay: line %" PRId64 ": the game differs from the checkpoint at tick %" PRId64 "\n",
+                             "quibo-replay: line %" PRId64 ": the game differs from the checkpoint at tick "
+                             "%" PRId64 "\n",
                              reader->line, item.checkpoint.tick);
                 return 1;
             }
