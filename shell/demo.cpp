@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "texture/texture.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ struct Recorder {
     std::string text;   // lines not yet written
     int runTicks = 0;   // timer events since the last line
     DemoTrace trace;
+    // What a failed write cuts the file back to: the end of the last whole
+    // checkpoint written (or of the header), and the tick it holds the game to.
+    std::uint64_t written = 0;
+    std::uint64_t whole = 0;
+    std::int64_t wholeTick = 0;
+    size_t textWhole = 0;  // the same in text, 0 while it holds none
+    std::int64_t textWholeTick = 0;
+    int failed = 0;
     std::int64_t lastFlushMs = 0;
 };
 
@@ -62,8 +71,30 @@ void Say(const char* format, ...) {
 // Recording.
 
 void StopRecording() {
-    if (recorder.file) std::fclose(recorder.file);
+    FILE* file = recorder.file;
     recorder.file = nullptr;
+    if (file && std::fclose(file) != 0) {
+        recorder.failed = 1;
+        Say("cannot close demo file %s: %s", recorder.path.c_str(), std::strerror(errno));
+    }
+}
+
+// A line cut off by the failed write would fail the whole demo's check, so
+// the file goes back to its last whole checkpoint and keeps all before it.
+void StopAfterFailedWrite(int error) {
+    recorder.failed = 1;
+    const int cut = CutRecordFile(recorder.file, recorder.whole);
+    StopRecording();
+    const char* path = recorder.path.c_str();
+    if (cut && recorder.whole == 0) {
+        Say("cannot write demo file %s: %s; recording stopped; the file is left empty", path, std::strerror(error));
+    } else if (cut) {
+        Say("cannot write demo file %s: %s; recording stopped; the file holds the game up to tick %" PRId64, path,
+            std::strerror(error), recorder.wholeTick);
+    } else {
+        Say("cannot write demo file %s: %s; recording stopped, and the file cannot be cut back to tick %" PRId64,
+            path, std::strerror(error), recorder.wholeTick);
+    }
 }
 
 // Writes out what is waiting; a failed write stops the recording, with a word why.
@@ -71,11 +102,16 @@ void Flush() {
     if (!recorder.file) return;
     const size_t size = recorder.text.size();
     if (std::fwrite(recorder.text.data(), 1, size, recorder.file) != size || std::fflush(recorder.file) != 0) {
-        const int error = errno;
-        StopRecording();
-        Say("cannot write demo file %s: %s; recording stopped", recorder.path.c_str(), std::strerror(error));
+        StopAfterFailedWrite(errno);
+    } else {
+        if (recorder.textWhole > 0) {
+            recorder.whole = recorder.written + recorder.textWhole;
+            recorder.wholeTick = recorder.textWholeTick;
+        }
+        recorder.written += size;
     }
     recorder.text.clear();
+    recorder.textWhole = 0;
     recorder.lastFlushMs = demoClock();
 }
 
@@ -97,8 +133,10 @@ void WriteTicks() {
 
 void WriteCheckpoint() {
     WriteTicks();
-    Line("# checkpoint %d %d %d %016" PRIx64, recorder.trace.tick, game.scorePlayer, game.scoreRobots,
+    Line("# checkpoint %" PRId64 " %d %d %016" PRIx64, recorder.trace.tick, game.scorePlayer, game.scoreRobots,
          recorder.trace.hash);
+    recorder.textWhole = recorder.text.size();
+    recorder.textWholeTick = recorder.trace.tick;
 }
 
 void FlushWhenDue() {
@@ -146,9 +184,10 @@ void EndPlaying(int exitCode) {
 
 int StartPlaying(const char* path) {
     player = Player{};
-    FILE* file = std::fopen(path, "rb");
+    std::uint64_t size = 0;
+    FILE* file = OpenRegularFile(path, false, &size);
     if (!file) {
-        Say("cannot read demo file %s: %s", path, std::strerror(errno));
+        Say("cannot read demo file %s: %s", path, errno ? std::strerror(errno) : "not a regular file");
         return 2;
     }
     // The whole demo is checked before the game starts, so a bad line never
@@ -172,11 +211,22 @@ int StartPlaying(const char* path) {
 
 int StartRecording(const char* path, const char* program) {
     recorder = Recorder{};
-    recorder.file = std::fopen(path, "wb");
-    if (!recorder.file) {
-        Say("cannot create demo file %s: %s", path, std::strerror(errno));
+    std::uint64_t size = 0;
+    RecordFileStatus status;
+    FILE* file = OpenRecordFile(path, &size, &status);
+    const char* refusal = nullptr;
+    if (status == RecordFileStatus::Failed) refusal = std::strerror(errno);
+    if (status == RecordFileStatus::NotRegular) refusal = "not a regular file";
+    if (status == RecordFileStatus::Busy) refusal = "another program is recording into it";
+    // An older demo is replaced; any other file of the player's is kept.
+    if (file && size > 0 && !LooksLikeDemo(file)) refusal = "the file is there and is not a demo; it is left as it is";
+    if (file && !refusal && !CutRecordFile(file, 0)) refusal = std::strerror(errno);
+    if (refusal) {
+        Say("cannot create demo file %s: %s", path, refusal);
+        if (file) std::fclose(file);
         return 1;
     }
+    recorder.file = file;
     recorder.path = path;
     recorder.program = program;
     static const int flushesAtExit = std::atexit(FlushAtExit);
@@ -210,6 +260,9 @@ int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, ch
 }
 
 int StartDemo(const GameOptions& options, const char* program) {
+    // Nothing of an earlier start (a failed recording) carries over.
+    recorder = Recorder{};
+    player = Player{};
     if (options.playPath) return StartPlaying(options.playPath);
     if (options.recordPath) return StartRecording(options.recordPath, program);
     return 0;
@@ -268,6 +321,8 @@ void BeginDemoRecording() {
     Line("# size %dx%d", size[0], size[1]);
     Line("# filter %s", game.bilinear ? "bilinear" : "nearest");
     Line("# fullscreen %d", game.fullScreen ? 1 : 0);
+    // The header alone is a demo of no ticks.
+    recorder.textWhole = recorder.text.size();
     Flush();
 }
 
@@ -277,6 +332,10 @@ int DemoPlaying() {
 
 int DemoRecording() {
     return recorder.file != nullptr;
+}
+
+int DemoRecordingFailed() {
+    return recorder.failed;
 }
 
 void RecordDemoEvent(DemoEvent event, int value) {
@@ -332,7 +391,7 @@ void PlayDemoTimer() {
             if (!CheckpointMatches(item.checkpoint, player.trace, game.scorePlayer, game.scoreRobots)) {
                 // Ended first: the message box of one platform keeps the timer going.
                 player.ended = 1;
-                Say("%s: line %d: the game differs from the checkpoint at tick %d", player.path.c_str(),
+                Say("%s: line %" PRId64 ": the game differs from the checkpoint at tick %" PRId64, player.path.c_str(),
                     player.reader.line, item.checkpoint.tick);
                 EndPlaying(1);
             }

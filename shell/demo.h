@@ -37,8 +37,9 @@ struct DemoCommand {
 // hash of all lines so far (FNV-1a over their bytes, newlines included).
 constexpr std::uint64_t kTraceHashStart = 14695981039346656037ull;
 
+// Counters of ticks and lines are 64-bit: a file can make them as large as it is long.
 struct DemoTrace {
-    int tick = 0;
+    std::int64_t tick = 0;
     std::uint64_t hash = kTraceHashStart;
 };
 
@@ -46,7 +47,7 @@ constexpr int kTraceLineSize = 512;
 
 // The line after timer event `tick`, with its newline; floats with %.9g,
 // which gives every float back exactly. Returns its length.
-int FormatTrace(char* out, int size, int tick);
+int FormatTrace(char* out, int size, std::int64_t tick);
 std::uint64_t TraceHash(std::uint64_t hash, const char* text, int length);
 // Counts one more timer event and hashes its line, which is left in line.
 void TraceTick(DemoTrace* trace, char line[kTraceLineSize]);
@@ -58,7 +59,7 @@ struct DemoSettings {
 };
 
 struct DemoCheckpoint {
-    int tick;
+    std::int64_t tick;
     int scorePlayer;
     int scoreRobots;
     std::uint64_t hash;
@@ -79,9 +80,9 @@ struct DemoItem {
 // "line N: what" in the error text.
 struct DemoReader {
     FILE* stream = nullptr;
-    int line = 0;            // the last line read
-    int ticks = 0;           // timer events in the lines read so far
-    int checkpointDue = kDemoCheckpointTicks;
+    std::int64_t line = 0;   // the last line read
+    std::int64_t ticks = 0;  // timer events in the lines read so far
+    std::int64_t checkpointDue = kDemoCheckpointTicks;
 };
 
 constexpr int kDemoErrorSize = 200;
@@ -96,6 +97,22 @@ int ReadDemoItem(DemoReader* reader, DemoItem* item, char error[kDemoErrorSize])
 // first event, with the settings read. 1 on success, 0 with the reason.
 int OpenDemo(FILE* stream, DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]);
 
+// The recorder's file, opened and cut with the platform's own file calls: one
+// file per platform (demo_file_posix.cpp, demo_file_win32.cpp), picked by the
+// build, so the rest of the demo code stays platform-free.
+enum class RecordFileStatus { Opened, Failed, NotRegular, Busy };
+
+// Opens path for reading and writing, creating it if missing, as it is
+// (nothing is cut yet), and gives its size. Null for a name that is no
+// regular file (NotRegular: a FIFO, device, directory or socket, refused
+// without waiting on it), for one another program records into (Busy: the
+// file is locked against a second recorder while it is open), or with errno
+// set (Failed).
+FILE* OpenRecordFile(const char* path, std::uint64_t* size, RecordFileStatus* status);
+// Writes out what the stream holds, cuts the file to size bytes and leaves
+// the stream there. 1 on success, 0 with errno set.
+int CutRecordFile(FILE* file, std::uint64_t size);
+
 // Command-line options of the two programs. Other arguments are ignored, as
 // the game has always ignored its command line.
 struct GameOptions {
@@ -107,9 +124,10 @@ struct GameOptions {
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]);
 
 // What start-up does with the options, before the setup dialog: creates the
-// file to record into, or reads and checks the whole demo to play and takes
-// its settings into the game. 0 to go on; else the exit code (1 for a record
-// file that cannot be made, 2 for a bad option or demo) after
+// file to record into (an existing demo is replaced, any other file is left
+// alone), or reads and checks the whole demo to play and takes its settings
+// into the game. 0 to go on; else the exit code (1 for a record file that
+// cannot be made or is refused, 2 for a bad option or demo) after
 // PlatformShowError has said why. `program` names the program in the header.
 int StartDemo(const GameOptions& options, const char* program);
 // The same from the rest of a command line split at blanks ("..." quotes a
@@ -127,8 +145,11 @@ int DemoPlaying();
 
 // The events layer's side: what the shells' events do to a demo.
 int DemoRecording();
+// 1 once a write to the recording failed: the game then ends with exit code 1.
+int DemoRecordingFailed();
 // Writes one received event; an event that ends the game is preceded by the
-// last checkpoint and followed by the file's close.
+// last checkpoint and followed by the file's close. A failed write stops the
+// recording with the file cut back to its last whole checkpoint.
 void RecordDemoEvent(DemoEvent event, int value);
 // After each live timer event.
 void RecordDemoTick();

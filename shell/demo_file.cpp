@@ -1,6 +1,7 @@
 // The demo file: the trace its checkpoints hash, and the strict line reader.
 // A demo comes from outside, so every line is checked and nothing it says
 // can make the reader take memory or time beyond the file's own size.
+#include <cinttypes>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -9,10 +10,10 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 
-int FormatTrace(char* out, int size, int tick) {
+int FormatTrace(char* out, int size, std::int64_t tick) {
     const int length = std::snprintf(
         out, size,
-        "tick %d %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %d %d %d %d"
+        "tick %" PRId64 " %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %d %d %d %d"
         " %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
         tick, game.playerX, game.playerZ, game.viewAngle, game.moveAngle, game.stepX, game.stepZ,
         game.prizeX, game.prizeZ, game.prizeSpin, game.robotTilt, game.robotTiltRate, game.flareSize,
@@ -49,7 +50,7 @@ constexpr int kMaxWords = 6;
 constexpr char kVersionLine[] = "# quibo demo version";
 
 int Fail(char error[kDemoErrorSize], const DemoReader* reader, const char* format, ...) {
-    const int prefix = std::snprintf(error, kDemoErrorSize, "line %d: ", reader->line);
+    const int prefix = std::snprintf(error, kDemoErrorSize, "line %" PRId64 ": ", reader->line);
     std::va_list args;
     va_start(args, format);
     std::vsnprintf(error + prefix, kDemoErrorSize - prefix, format, args);
@@ -93,14 +94,22 @@ int SplitWords(char* text, const char* words[kMaxWords]) {
 }
 
 // A decimal number of digits only, 0 to max.
-int ParseNumber(const char* text, int max, int* value) {
-    long long parsed = 0;
+int ParseNumber(const char* text, std::int64_t max, std::int64_t* value) {
+    std::int64_t parsed = 0;
     if (*text == '\0') return 0;
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p < '0' || *p > '9') return 0;
-        parsed = parsed * 10 + (*p - '0');
-        if (parsed > max) return 0;
+        const int digit = *p - '0';
+        if (parsed > (max - digit) / 10) return 0;
+        parsed = parsed * 10 + digit;
     }
+    *value = parsed;
+    return 1;
+}
+
+int ParseNumber(const char* text, int max, int* value) {
+    std::int64_t parsed = 0;
+    if (!ParseNumber(text, std::int64_t{max}, &parsed)) return 0;
     *value = static_cast<int>(parsed);
     return 1;
 }
@@ -169,16 +178,17 @@ const char* MissingSetting(int seen) {
 
 int ReadCheckpoint(DemoReader* reader, const char* const* words, int count, DemoCheckpoint* checkpoint,
                    char error[kDemoErrorSize]) {
-    if (count != 6 || !ParseNumber(words[2], INT_MAX, &checkpoint->tick) ||
+    if (count != 6 || !ParseNumber(words[2], INT64_MAX, &checkpoint->tick) ||
         !ParseNumber(words[3], INT_MAX, &checkpoint->scorePlayer) ||
         !ParseNumber(words[4], INT_MAX, &checkpoint->scoreRobots) || !ParseHash(words[5], &checkpoint->hash)) {
         return Fail(error, reader, "a garbled checkpoint");
     }
     if (checkpoint->tick != reader->ticks) {
-        return Fail(error, reader, "a checkpoint for tick %d after %d ticks", checkpoint->tick, reader->ticks);
+        return Fail(error, reader, "a checkpoint for tick %" PRId64 " after %" PRId64 " ticks", checkpoint->tick,
+                    reader->ticks);
     }
     if (reader->ticks == reader->checkpointDue) {
-        if (reader->checkpointDue > INT_MAX - kDemoCheckpointTicks) return Fail(error, reader, "too many ticks");
+        if (reader->checkpointDue > INT64_MAX - kDemoCheckpointTicks) return Fail(error, reader, "too many ticks");
         reader->checkpointDue += kDemoCheckpointTicks;
     }
     return 1;
@@ -201,7 +211,7 @@ int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCom
     }
     if (!token) return Fail(error, reader, "unknown token '%.40s'", words[0]);
     if (reader->ticks == reader->checkpointDue) {
-        return Fail(error, reader, "no checkpoint after tick %d", reader->checkpointDue);
+        return Fail(error, reader, "no checkpoint after tick %" PRId64, reader->checkpointDue);
     }
     command->event = token->event;
     command->value = 0;
@@ -222,7 +232,7 @@ int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCom
     // A checkpoint every 100 ticks keeps the demo honest and its length bound
     // to its size: no run may pass one.
     if (command->value > reader->checkpointDue - reader->ticks) {
-        return Fail(error, reader, "the ticks run past tick %d without its checkpoint", reader->checkpointDue);
+        return Fail(error, reader, "the ticks run past tick %" PRId64 " without its checkpoint", reader->checkpointDue);
     }
     reader->ticks += command->value;
     return 1;
@@ -230,13 +240,14 @@ int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCom
 
 }  // namespace
 
+// Positions by fgetpos: a long, 32 bits on Windows, would not hold a large file's.
 int LooksLikeDemo(FILE* stream) {
-    const long start = std::ftell(stream);
+    std::fpos_t start;
+    if (std::fgetpos(stream, &start) != 0) return 0;
     char first[sizeof kVersionLine] = {};
     const size_t got = std::fread(first, 1, sizeof kVersionLine - 1, stream);
     const int demo = got == sizeof kVersionLine - 1 && std::strcmp(first, kVersionLine) == 0;
-    std::fseek(stream, start, SEEK_SET);
-    return demo;
+    return std::fsetpos(stream, &start) == 0 && demo;
 }
 
 int ReadDemoHeader(DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]) {
@@ -293,15 +304,22 @@ int ReadDemoItem(DemoReader* reader, DemoItem* item, char error[kDemoErrorSize])
 }
 
 int OpenDemo(FILE* stream, DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]) {
-    const long start = std::ftell(stream);
+    std::fpos_t start;
     *reader = DemoReader{};
     reader->stream = stream;
     DemoItem item;
+    if (std::fgetpos(stream, &start) != 0) {
+        std::snprintf(error, kDemoErrorSize, "the demo cannot be read twice: it is no file");
+        return 0;
+    }
     int good = ReadDemoHeader(reader, settings, error);
     while (good && (good = ReadDemoItem(reader, &item, error)) && item.kind != DemoItemKind::End) {
     }
     if (!good) return 0;
-    std::fseek(stream, start, SEEK_SET);
+    if (std::fsetpos(stream, &start) != 0) {
+        std::snprintf(error, kDemoErrorSize, "the demo cannot be read twice: it is no file");
+        return 0;
+    }
     *reader = DemoReader{};
     reader->stream = stream;
     return ReadDemoHeader(reader, settings, error);

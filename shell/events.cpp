@@ -152,7 +152,8 @@ void EndGame(int exitCode) {
     PlatformSetDisplayMode(screenWidth, screenHeight, 16);
     PlatformShowCursor();
     PlatformStopTimer();
-    PlatformQuit(exitCode);
+    // A recording that lost its end says so in the exit code.
+    PlatformQuit(exitCode == 0 && DemoRecordingFailed() ? 1 : exitCode);
 }
 
 void RunDemoCommand(const DemoCommand& command) {

@@ -97,7 +97,11 @@ FILE* OpenRegularFile(const char* path, [[maybe_unused]] bool text, uint64_t* si
     }
     const int fd = _open(path, _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
 #endif
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        // A socket, or a device without its driver: no regular file either.
+        if (errno == ENXIO) errno = 0;
+        return nullptr;
+    }
     // What was opened decides, whatever the name pointed at a moment before.
 #ifdef _WIN32
     struct _stat64 opened;

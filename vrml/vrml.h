@@ -69,4 +69,6 @@ void VRMLDraw(const VRMLModel* model);
 void VRMLCompile(const VRMLModel* model, GLuint list);
 
 // Writes the plain-text report "Tessora LOG.txt" into the working directory.
-void VRMLLog(const VRMLModel* model);
+// 1 when all of it was written; 0 with errno set when the file could not be
+// made or a write or the close failed.
+int VRMLLog(const VRMLModel* model);

@@ -1,9 +1,11 @@
 // Runs the real quibo-replay program on scripts and reads its trace, exit
 // code and saved frames.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +67,18 @@ protected:
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::istringstream out(ReadFile(dir + "/out.txt"));
         for (std::string line; std::getline(out, line);) run.lines.push_back(line);
+        run.errors = ReadFile(dir + "/err.txt");
+        return run;
+    }
+
+    // Runs a shell command in dir, with QUIBO_REPLAY for the program; its
+    // exit code and stderr. The program is stopped after a limit (code 124).
+    ReplayRun Shell(const std::string& command) {
+        const std::string line = "cd '" + dir + "' && QUIBO_REPLAY='" QUIBO_REPLAY "' timeout 60 sh -c '" + command +
+                                 "' 2> err.txt";
+        const int status = std::system(line.c_str());
+        ReplayRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.errors = ReadFile(dir + "/err.txt");
         return run;
     }
@@ -193,6 +207,80 @@ TEST_F(ReplayTest, BadTokensFailWithOneLineOnStderr) {
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_THAT(run.errors, HasSubstr("quibo-replay"));
     }
+}
+
+// A script or demo named on the command line is a regular file: a FIFO
+// (with or without a writer), a directory or a device is refused at once.
+TEST_F(ReplayTest, ScriptsThatAreNoRegularFilesAreRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir + "/fed").c_str(), 0600), 0);
+    const int writer = open((dir + "/fed").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const char demo[] = "# quibo demo version 1\n";
+    ASSERT_EQ(write(writer, demo, sizeof demo - 1), static_cast<ssize_t>(sizeof demo - 1));
+    for (const char* name : {"fifo", "fed", "data", "/dev/zero"}) {
+        for (const char* verify : {"", "--verify "}) {
+            SCOPED_TRACE(std::string(verify) + name);
+            const ReplayRun run = Shell(std::string("\"$QUIBO_REPLAY\" --data data ") + verify + name + " < /dev/null");
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.errors, std::string("quibo-replay: cannot read script ") + name + ": not a regular file\n");
+        }
+    }
+    close(writer);
+}
+
+// A script from standard input is bounded: no token longer than the format's
+// longest, no more text than the largest model; a pipe still serves.
+TEST_F(ReplayTest, TheScriptFromStandardInputIsBounded) {
+    const struct {
+        const char* command;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"\"$QUIBO_REPLAY\" --data data < /dev/zero", 2,
+         "quibo-replay: the script from standard input is larger than 256 MB\n"},
+        {"yes tick | \"$QUIBO_REPLAY\" --data data > /dev/null", 2,
+         "quibo-replay: the script from standard input is larger than 256 MB\n"},
+        {"truncate -s 1G zeros && \"$QUIBO_REPLAY\" --data data < zeros", 2,
+         "quibo-replay: line 1: a token longer than 32 characters\n"},
+        {"printf \"tick\\n\\n%040d\" 7 > long && \"$QUIBO_REPLAY\" --data data < long > /dev/null", 2,
+         "quibo-replay: line 3: a token longer than 32 characters\n"},
+        {"printf \"tick 2 close\" | \"$QUIBO_REPLAY\" --data data > /dev/null", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ReplayRun run = Shell(c.command);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.errors, c.says);
+    }
+}
+
+// A trace that cannot be written is a failure, whether a line's write or the
+// close at the end fails; the first write that fails ends the run (a run of
+// two billion ticks would not end within the limit).
+TEST_F(ReplayTest, ATraceThatCannotBeWrittenIsAFailure) {
+    for (const char* script : {"tick", "tick 1000", "tick close", "tick 2000000000"}) {
+        SCOPED_TRACE(script);
+        const ReplayRun run = Shell(std::string("echo ") + script + " | \"$QUIBO_REPLAY\" --data data > /dev/full");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, "quibo-replay: cannot write the trace: No space left on device\n");
+    }
+}
+
+// A demo of 2^31 blank lines: the line counter passes 2^31 and the error
+// still names the right line.
+TEST_F(ReplayTest, ADemoOfTwoToTheThirtyOneLinesNamesItsLastLine) {
+    FILE* file = std::fopen((dir + "/long.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string header = "# quibo demo version 1\n# size 640x480\n# filter bilinear\n# fullscreen 0\n";
+    ASSERT_EQ(std::fwrite(header.data(), 1, header.size(), file), header.size());
+    const std::string blank(1 << 20, '\n');
+    for (int i = 0; i < 2048; ++i) ASSERT_EQ(std::fwrite(blank.data(), 1, blank.size(), file), blank.size());
+    ASSERT_GE(std::fputs("jump\n", file), 0);
+    ASSERT_EQ(std::fclose(file), 0);
+    const ReplayRun run = Shell("\"$QUIBO_REPLAY\" --verify long.txt");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors, "quibo-replay: line 2147483653: unknown token 'jump'\n");
 }
 
 TEST_F(ReplayTest, BadOptionsFail) {

@@ -3,7 +3,8 @@
 # with real keys, verifies with the replay tool on Linux; a demo the Linux
 # program records plays back in the Windows program and exits 0; a demo with
 # one key changed fails there with the tick where it first differs; bad demo
-# files and an uncreatable record file are said in a box before the game.
+# files, an uncreatable or refused record file (a device, a file that is no
+# demo, one another program records into) are said in a box before the game.
 source "$(dirname "$0")/wine_common.sh"
 source "$(dirname "$0")/demo_lib.sh"
 : "${QUIBO_LINUX:?}" "${QUIBO_REPLAY:?}"
@@ -121,4 +122,24 @@ refused() {
 refused 2 "script.txt: line 1: not a demo" --playdemo script.txt
 refused 2 "--playdemo needs a file name" --playdemo
 refused 1 "cannot create demo file none\\demo.txt: " --record 'none\demo.txt'
+refused 1 "cannot create demo file NUL: not a regular file" --record NUL
+refused 1 "cannot create demo file robot.wrl: the file is there and is not a demo; it is left as it is" --record robot.wrl
+cmp -s "$QUIBO_DATA/robot.wrl" "$work/run/robot.wrl" || fail "robot.wrl was changed"
+
+# --- Two programs, one file: the second is refused while the first records
+# on, to a demo that verifies.
+start_game --record lock.txt
+press_enter_on_dialog
+window=$(wait_window "Quibo! You 0 : Robots 1 !")
+wait_for 30 demo_has_checkpoint "$work/run/lock.txt" 100 || fail "the first recorder wrote nothing"
+first_pid=$game_pid
+refused 1 "cannot create demo file lock.txt: another program is recording into it" --record lock.txt
+held=$(demo_last_tick "$work/run/lock.txt")
+wait_for 30 demo_has_checkpoint "$work/run/lock.txt" $((held + 200)) || fail "the first recorder stopped"
+game_pid=$first_pid
+rm -f "$work/exit"
+xdotool windowfocus "$window" 2>/dev/null || true
+quit_with_escape
+[ "$game_rc" = 0 ] || fail "the first recorder gave exit code $game_rc"
+verify "$work/run/lock.txt" >/dev/null 2>"$work/verify.log" || fail "the first recorder's demo: $(cat "$work/verify.log")"
 echo PASS

@@ -1,8 +1,16 @@
 // Demos through the events layer and the programs' option parsing: the file
 // a recording writes, and the one-line errors of bad options and demo files.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +44,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 std::string Checkpoint(const DemoTrace& trace) {
     char text[80];
-    std::snprintf(text, sizeof text, "# checkpoint %d %d %d %016" PRIx64, trace.tick, game.scorePlayer,
+    std::snprintf(text, sizeof text, "# checkpoint %" PRId64 " %d %d %016" PRIx64, trace.tick, game.scorePlayer,
                   game.scoreRobots, trace.hash);
     return text;
 }
@@ -377,17 +385,224 @@ TEST_F(DemoTest, RecordingHoldsTheResultsBoxAndTheClose) {
                 ElementsAre("char 32", "ok", "tick", StartsWith("# checkpoint 1 0 0 "), "close"));
 }
 
-TEST_F(DemoTest, AFileThatCannotBeWrittenStopsTheRecordingWithAWord) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    ASSERT_EQ(Start({"--record", "/dev/full"}), 0);
+// The tick of the last checkpoint in the file, 0 for none.
+std::int64_t LastCheckpoint(const std::string& path) {
+    std::int64_t tick = 0;
+    for (const std::string& line : ReadLines(path)) {
+        long long value = 0;
+        if (std::sscanf(line.c_str(), "# checkpoint %lld", &value) == 1) tick = value;
+    }
+    return tick;
+}
+
+// Plays a demo as the programs do; the platform calls of the whole play.
+std::vector<std::string> PlayBack(const std::string& path) {
+    ResetEvents();
+    GameOptions options;
+    options.playPath = path.c_str();
+    if (StartDemo(options, "quibo (test)") != 0) return platformCalls;
+    for (int i = 0; i < 100000 && (platformCalls.empty() || platformCalls.back().rfind("quit ", 0) != 0); ++i) {
+        TimerTick();
+    }
+    return platformCalls;
+}
+
+// A write that fails (here the file-size limit, as a full disk) stops the
+// recording with the file cut back to its last whole checkpoint, which then
+// plays to its end; the message names that tick and the game ends with 1.
+TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
+    const std::string path = dir + "/limited.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
     BeginDemoRecording();
+    int events = 0;
+    auto play = [&] {
+        KeyDown(events % 2 ? 37 : 39);
+        TimerTick();
+        KeyUp(events % 2 ? 37 : 39);
+        ++events;
+    };
+    // Until a timed write has put two checkpoints into the file.
+    for (int i = 0; i < 200000 && LastCheckpoint(path) < 200; ++i) play();
+    ASSERT_GE(LastCheckpoint(path), 200);
+    const auto size = std::filesystem::file_size(path);
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = size + 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    for (int i = 0; i < 200000 && DemoRecording(); ++i) play();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(DemoRecording());
-    ASSERT_EQ(platformCalls.size(), 1u);
-    EXPECT_THAT(platformCalls[0], StartsWith("error cannot write demo file /dev/full: "));
-    EXPECT_THAT(platformCalls[0], HasSubstr("recording stopped"));
+    CharTyped(27);
+    EXPECT_EQ(platformCalls.back(), "quit 1");
+    const std::int64_t held = LastCheckpoint(path);
+    EXPECT_GE(held, 200);
+    std::vector<std::string> errors;
+    for (const std::string& call : platformCalls) {
+        if (call.rfind("error ", 0) == 0) errors.push_back(call);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "error cannot write demo file " + path + ": " + std::strerror(EFBIG) +
+                             "; recording stopped; the file holds the game up to tick " + std::to_string(held));
+    const std::vector<std::string> lines = ReadLines(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), StartsWith("# checkpoint " + std::to_string(held) + " "));
+    EXPECT_LE(std::filesystem::file_size(path), size + 100);
+    const std::vector<std::string> played = PlayBack(path);
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back(), "quit 0");
+    for (const std::string& call : played) EXPECT_THAT(call, testing::Not(StartsWith("error ")));
+}
+
+// A header that cannot be written leaves an empty file, not a cut line.
+TEST_F(DemoTest, AHeaderThatCannotBeWrittenLeavesTheFileEmpty) {
+    const std::string path = dir + "/header.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = 20;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    BeginDemoRecording();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(DemoRecording());
+    EXPECT_THAT(platformCalls, ElementsAre("error cannot write demo file " + path + ": " + std::strerror(EFBIG) +
+                                           "; recording stopped; the file is left empty"));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
     TimerTick();
     CharTyped(27);
-    EXPECT_EQ(platformCalls.back(), "quit 0");
+    EXPECT_EQ(platformCalls.back(), "quit 1");
+}
+
+// A FIFO (with or without a writer), a directory, a device or a socket is no
+// demo file: refused at once, without waiting on it, in one line.
+TEST_F(DemoTest, DemoFilesThatAreNoRegularFilesAreRefusedAtOnce) {
+    const std::string fifo = dir + "/fifo.txt";
+    const std::string fedFifo = dir + "/fed-fifo.txt";
+    const std::string socketPath = dir + "/socket.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fedFifo.c_str(), 0600), 0);
+    const int writer = open(fedFifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, kHeader, sizeof kHeader - 1), static_cast<ssize_t>(sizeof kHeader - 1));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A refusal that waited would end the whole test here.
+    alarm(60);
+    const std::string paths[] = {fifo, fedFifo, dir, "/dev/null", "/dev/full", socketPath};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        platformCalls.clear();
+        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);
+        EXPECT_THAT(platformCalls, ElementsAre("error cannot read demo file " + path + ": not a regular file"));
+        EXPECT_FALSE(DemoPlaying());
+        platformCalls.clear();
+        EXPECT_EQ(Start({"--record", path.c_str()}), 1);
+        EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path + ": not a regular file"));
+        EXPECT_FALSE(DemoRecording());
+    }
+    alarm(0);
+    close(writer);
+    close(listener);
+}
+
+// A file that is there is replaced only when it is a demo (or empty); any
+// other file is left byte for byte, before the setup dialog.
+TEST_F(DemoTest, RecordingReplacesOnlyADemo) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"model", "#VRML V1.0 ascii\nSeparator {\n}\n", 1},
+        {"picture", std::string("BM\x36\x10\0\0", 6), 1},
+        {"demo", std::string(kHeader) + "tick 3\nchar 27\n", 0},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformCalls.clear();
+        const std::string path = Write(c.name, c.text);
+        EXPECT_EQ(Start({"--record", path.c_str()}), c.exitCode);
+        if (c.exitCode) {
+            EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path +
+                                                   ": the file is there and is not a demo; it is left as it is"));
+            EXPECT_FALSE(DemoRecording());
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
+            continue;
+        }
+        EXPECT_TRUE(platformCalls.empty());
+        BeginDemoRecording();
+        CharTyped(27);
+        EXPECT_THAT(ReadLines(path), ElementsAre("# quibo demo version 1", "# program quibo (test)",
+                                                 "# size 640x480", "# filter bilinear", "# fullscreen 0",
+                                                 "# checkpoint 0 0 0 cbf29ce484222325", "char 27"));
+        ResetEvents();
+    }
+}
+
+// While one program records into a file, a second is refused and the file
+// is untouched; once the first has closed it, it may be recorded again.
+TEST_F(DemoTest, ASecondRecorderOfTheSameFileIsRefused) {
+    const std::string path = Write("busy.txt", std::string(kHeader) + "tick\n");
+    std::uint64_t size = 0;
+    RecordFileStatus status;
+    FILE* first = OpenRecordFile(path.c_str(), &size, &status);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(status, RecordFileStatus::Opened);
+    EXPECT_EQ(Start({"--record", path.c_str()}), 1);
+    EXPECT_THAT(platformCalls,
+                ElementsAre("error cannot create demo file " + path + ": another program is recording into it"));
+    EXPECT_FALSE(DemoRecording());
+    EXPECT_THAT(ReadLines(path).back(), "tick");
+    std::fclose(first);
+    platformCalls.clear();
+    EXPECT_EQ(Start({"--record", path.c_str()}), 0);
+    EXPECT_TRUE(platformCalls.empty());
+    BeginDemoRecording();
+    CharTyped(27);
+}
+
+// Line and tick counters hold what a long file makes of them: past 2^31
+// lines and ticks the errors still name the right line and tick.
+TEST_F(DemoTest, LineAndTickCountersPassTwoToTheThirtyOne) {
+    FILE* file = std::fopen(Write("long.txt", std::string(kHeader) + "\n\ntick 100\n# checkpoint 2147483700 0 0 "
+                                                                     "0123456789abcdef\ntick 100\njump\n")
+                                .c_str(),
+                            "rb");
+    ASSERT_NE(file, nullptr);
+    DemoReader reader;
+    reader.stream = file;
+    reader.line = 2147483640;
+    reader.ticks = 2147483600;
+    reader.checkpointDue = 2147483700;
+    DemoSettings settings;
+    char error[kDemoErrorSize] = "";
+    ASSERT_TRUE(ReadDemoHeader(&reader, &settings, error)) << error;
+    DemoItem item;
+    ASSERT_TRUE(ReadDemoItem(&reader, &item, error)) << error;
+    EXPECT_EQ(item.command.value, 100);
+    ASSERT_TRUE(ReadDemoItem(&reader, &item, error)) << error;
+    EXPECT_EQ(item.checkpoint.tick, 2147483700);
+    ASSERT_TRUE(ReadDemoItem(&reader, &item, error)) << error;
+    EXPECT_EQ(reader.ticks, 2147483800);
+    EXPECT_FALSE(ReadDemoItem(&reader, &item, error));
+    EXPECT_STREQ(error, "line 2147483651: unknown token 'jump'");
+    std::fclose(file);
+    char line[kTraceLineSize];
+    FormatTrace(line, kTraceLineSize, 3000000000);
+    EXPECT_THAT(line, StartsWith("tick 3000000000 0 0 0 "));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,25 @@ TEST_F(ReportToolTest, UnreadableModelsSaySoInOneLine) {
         ASSERT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), error.size() - 1);
         EXPECT_TRUE(ReadFile("Tessora LOG.txt").empty());
+    }
+}
+
+// The report onto a full disk: a report cut short is a failure, in one line,
+// whether the write that fails is one of its lines or its close.
+TEST_F(ReportToolTest, AReportThatCannotBeWrittenIsAFailure) {
+    WriteSmallBmp("tex.bmp");
+    // Enough points for the report to pass the stream's buffer.
+    std::vector<std::string> large = ExampleLines();
+    const auto points = std::find(large.begin(), large.end(), "point [");
+    ASSERT_NE(points, large.end());
+    large.insert(points + 1, 1000, "1 2 3,");
+    WriteFile("small.wrl", JoinLines(ExampleLines()));
+    WriteFile("large.wrl", JoinLines(large));
+    ASSERT_EQ(symlink("/dev/full", "Tessora LOG.txt"), 0);
+    for (const char* name : {"small.wrl", "large.wrl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run(name), 1);
+        EXPECT_EQ(ReadFile("stderr.txt"), "quibo-report: cannot write Tessora LOG.txt: No space left on device\n");
     }
 }
 

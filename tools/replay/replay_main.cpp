@@ -1,22 +1,35 @@
 // quibo-replay: the whole game on an offscreen context, driven by a script of
 // input events or a demo, printing the game state after every timer event.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "game/game.h"
 #include "offscreen/offscreen.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "texture/texture.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_script.h"
+#include "vrml/vrml.h"
 
 namespace {
 
 DemoTrace trace;
+
+// Every write of the trace is checked: a trace cut short must never pass for a whole one.
+void Print(const char* text) {
+    if (std::fputs(text, stdout) != EOF) return;
+    std::fprintf(stderr, "quibo-replay: cannot write the trace: %s\n", std::strerror(errno));
+    std::exit(1);
+}
 
 // The settings a dialog would give; no desktop here, so the close request
 // restores the replay's own size.
@@ -34,7 +47,7 @@ int Run(const ScriptCommand& command) {
             RunTimerTick();
             char line[kTraceLineSize];
             TraceTick(&trace, line);
-            std::fputs(line, stdout);
+            Print(line);
         }
         return replayHost.quit;
     }
@@ -45,14 +58,30 @@ int Run(const ScriptCommand& command) {
     return replayHost.quit;
 }
 
-// A pipe cannot be read twice; its text goes to a file of its own first.
+// A pipe cannot be read twice; its text goes to a file of its own first, up
+// to the size of the largest model: a stream without end (a device, a
+// pipe that is never closed) is refused there. Null after saying why.
 FILE* Seekable(FILE* stream) {
-    if (std::fseek(stream, 0, SEEK_CUR) == 0) return stream;
+    struct stat status;
+    if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode)) return stream;
     FILE* copy = std::tmpfile();
-    if (!copy) return nullptr;
+    if (!copy) {
+        std::fprintf(stderr, "quibo-replay: cannot keep the script from standard input: %s\n", std::strerror(errno));
+        return nullptr;
+    }
     char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
-        if (std::fwrite(buffer, 1, got, copy) != got) return nullptr;
+    size_t kept = 0;
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0; kept += got) {
+        if (kept + got > kModelSizeLimit) {
+            std::fprintf(stderr, "quibo-replay: the script from standard input is larger than %zu MB\n",
+                         kModelSizeLimit >> 20);
+            return nullptr;
+        }
+        if (std::fwrite(buffer, 1, got, copy) != got) {
+            std::fprintf(stderr, "quibo-replay: cannot keep the script from standard input: %s\n",
+                         std::strerror(errno));
+            return nullptr;
+        }
     }
     std::rewind(copy);
     return copy;
@@ -83,7 +112,9 @@ int RunDemo(DemoReader* reader, bool verify) {
         if (item.kind == DemoItemKind::End) return 0;
         if (item.kind == DemoItemKind::Checkpoint) {
             if (verify && !CheckpointMatches(item.checkpoint, trace, game.scorePlayer, game.scoreRobots)) {
-                std::fprintf(stderr, "quibo-replay: line %d: the game differs from the checkpoint at tick %d\n",
+                std::fprintf(stderr,
+                             "quibo-replay: line %" PRId64 ": the game differs from the checkpoint at tick "
+                             "%" PRId64 "\n",
                              reader->line, item.checkpoint.tick);
                 return 1;
             }
@@ -102,17 +133,17 @@ int main(int argc, char** argv) {
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {
-        script = std::fopen(options.scriptPath.c_str(), "rb");
+        // As the programs open demos: a regular file only, never waited on.
+        std::uint64_t size = 0;
+        script = OpenRegularFile(options.scriptPath.c_str(), false, &size);
         if (!script) {
-            std::fprintf(stderr, "quibo-replay: cannot read script %s\n", options.scriptPath.c_str());
+            std::fprintf(stderr, "quibo-replay: cannot read script %s: %s\n", options.scriptPath.c_str(),
+                         errno ? std::strerror(errno) : "not a regular file");
             return 2;
         }
     }
     script = Seekable(script);
-    if (!script) {
-        std::fprintf(stderr, "quibo-replay: cannot keep the script from standard input\n");
-        return 2;
-    }
+    if (!script) return 2;
     // A demo's settings hold: its size and full screen.
     const bool demo = LooksLikeDemo(script);
     DemoReader demoReader;
@@ -147,15 +178,18 @@ int main(int argc, char** argv) {
     resultsByScript = 1;
     StartGame();
 
-    const int status = demo ? RunDemo(&demoReader, options.verify) : RunScript(script);
+    int status = demo ? RunDemo(&demoReader, options.verify) : RunScript(script);
     if (status < 0) {
-        std::printf("closed\n");
-        return replayHost.exitCode;
-    }
-    if (status > 0) return status;
-    if (replayHost.savesWritten < static_cast<int>(options.saves.size())) {
+        Print("closed\n");
+        status = replayHost.exitCode;
+    } else if (status == 0 && replayHost.savesWritten < static_cast<int>(options.saves.size())) {
         std::fprintf(stderr, "quibo-replay: the script ended before every frame to save was drawn\n");
+        status = 1;
+    }
+    // The last of the trace is written at the close.
+    if (std::fclose(stdout) != 0) {
+        std::fprintf(stderr, "quibo-replay: cannot write the trace: %s\n", std::strerror(errno));
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -2,11 +2,18 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cinttypes>
 #include <climits>
 #include <cstdlib>
 
 namespace {
 
+// Longer than any word or number of a script (a count of ticks has at most
+// ten digits): a longer token is refused before it can grow without end.
+constexpr size_t kMaxToken = 32;
+
+// 1 with the next token, 0 at the end of the script, -1 after saying that a
+// token is too long.
 int NextToken(ScriptReader* reader, std::string* token) {
     if (reader->hasPending) {
         reader->hasPending = false;
@@ -29,6 +36,11 @@ int NextToken(ScriptReader* reader, std::string* token) {
             }
             if (c == '\n') ++reader->line;
         } else {
+            if (token->size() == kMaxToken) {
+                std::fprintf(stderr, "quibo-replay: line %" PRId64 ": a token longer than %zu characters\n",
+                             reader->line, kMaxToken);
+                return -1;
+            }
             token->push_back(static_cast<char>(c));
         }
         c = std::fgetc(reader->stream);
@@ -47,7 +59,7 @@ int ParseNumber(const std::string& token, int* value) {
 }
 
 int Bad(const ScriptReader* reader, const char* what, const std::string& token) {
-    std::fprintf(stderr, "quibo-replay: line %d: %s '%s'\n", reader->line, what, token.c_str());
+    std::fprintf(stderr, "quibo-replay: line %" PRId64 ": %s '%s'\n", reader->line, what, token.c_str());
     return -1;
 }
 
@@ -55,7 +67,8 @@ int Bad(const ScriptReader* reader, const char* what, const std::string& token) 
 
 int NextCommand(ScriptReader* reader, ScriptCommand* command) {
     std::string word;
-    if (!NextToken(reader, &word)) return 0;
+    const int got = NextToken(reader, &word);
+    if (got <= 0) return got;
     if (word == "close" || word == "ok") {
         *command = {word == "ok" ? DemoEvent::Ok : DemoEvent::Close, 0};
         return 1;
@@ -63,7 +76,9 @@ int NextCommand(ScriptReader* reader, ScriptCommand* command) {
     if (word == "tick") {
         *command = {DemoEvent::Tick, 1};
         std::string next;
-        if (!NextToken(reader, &next)) return 1;
+        const int more = NextToken(reader, &next);
+        if (more < 0) return -1;
+        if (more == 0) return 1;
         int count = 0;
         if (ParseNumber(next, &count)) {
             if (count < 1) return Bad(reader, "tick count must be at least 1", next);
@@ -85,7 +100,9 @@ int NextCommand(ScriptReader* reader, ScriptCommand* command) {
         return Bad(reader, "unknown command", word);
     }
     std::string number;
-    if (!NextToken(reader, &number)) return Bad(reader, "missing code after", word);
+    const int coded = NextToken(reader, &number);
+    if (coded < 0) return -1;
+    if (coded == 0) return Bad(reader, "missing code after", word);
     if (!ParseNumber(number, &command->value)) return Bad(reader, "bad code", number);
     command->event = event;
     return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +12,7 @@ using ScriptCommand = DemoCommand;
 // Reads white-space separated tokens; "#" comments out the rest of a line.
 struct ScriptReader {
     FILE* stream = nullptr;
-    int line = 1;
+    std::int64_t line = 1;
     std::string pending;  // a token read ahead after "tick"
     bool hasPending = false;
 };

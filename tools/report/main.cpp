@@ -1,6 +1,8 @@
 // quibo-report MODEL.wrl: loads a model as the game does and writes its
 // report "Tessora LOG.txt" into the working directory.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "offscreen/offscreen.h"
 #include "texture/texture.h"
@@ -32,9 +34,14 @@ int main(int argc, char** argv) {
     TexInit(100);
     VRMLModel model{};
     VRMLLoad(&model, argv[1]);
-    VRMLLog(&model);
+    const int written = VRMLLog(&model);
+    const int error = errno;
     VRMLFree(&model);
     TexFree();
     DestroyOffscreenContext(context);
+    if (!written) {
+        std::fprintf(stderr, "quibo-report: cannot write Tessora LOG.txt: %s\n", std::strerror(error));
+        return 1;
+    }
     return 0;
 }

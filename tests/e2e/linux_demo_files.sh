@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Demo files in the Linux program neither hang it nor lose anything: a FIFO
+# (with or without a writer), a directory or a device is refused at once; a
+# file that is no demo is never overwritten; a second program recording into
+# a file that one records into is refused; a recording onto a full disk
+# keeps its last whole checkpoint, says up to which tick, and ends with 1.
+set -u
+source "$(dirname "$0")/linux_lib.sh"
+source "$(dirname "$0")/demo_lib.sh"
+program=$1
+data=$2
+replay=$3
+
+e2e_start_display 1024x768
+e2e_copy_data "$data"
+verify() { timeout 120 "$replay" --data "$e2e_work/data" --verify "$@"; }
+wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
+
+# --- Refused before any window, within the time limit of every start.
+mkfifo "$e2e_work/fifo.txt" "$e2e_work/fed.txt" || e2e_fail "no FIFOs"
+# A writer holds the second FIFO open, with the start of a demo in it.
+exec 7<>"$e2e_work/fed.txt"
+printf '# quibo demo version 1\n' >&7
+while IFS='|' read -r want says args; do
+  # shellcheck disable=SC2086
+  e2e_start_game "$program" $args
+  rc=$(wait_exit) || e2e_fail "$args: still running"
+  [ "$rc" = "$want" ] || e2e_fail "$args: exit code $rc, not $want: $(cat "$e2e_work/game.log")"
+  [ "$(cat "$e2e_work/game.log")" = "quibo: $says" ] || e2e_fail "$args: says $(cat "$e2e_work/game.log")"
+done <<EOT
+2|cannot read demo file $e2e_work/fifo.txt: not a regular file|--playdemo $e2e_work/fifo.txt
+1|cannot create demo file $e2e_work/fifo.txt: not a regular file|--record $e2e_work/fifo.txt
+2|cannot read demo file $e2e_work/fed.txt: not a regular file|--playdemo $e2e_work/fed.txt
+1|cannot create demo file $e2e_work/fed.txt: not a regular file|--record $e2e_work/fed.txt
+2|cannot read demo file $e2e_work: not a regular file|--playdemo $e2e_work
+1|cannot create demo file $e2e_work: not a regular file|--record $e2e_work
+1|cannot create demo file /dev/null: not a regular file|--record /dev/null
+1|cannot create demo file robot.wrl: the file is there and is not a demo; it is left as it is|--record robot.wrl
+EOT
+exec 7>&-
+cmp -s "$data/robot.wrl" "$e2e_work/data/robot.wrl" || e2e_fail "robot.wrl was changed"
+
+# --- Two programs, one file: the second is refused before its dialog, and
+# the first records on to a demo that verifies.
+demo=$e2e_work/two.txt
+e2e_start_game "$program" --record "$demo"
+game=$(e2e_pass_dialog)
+wait_for 20 demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
+(cd "$e2e_work/data" && timeout 30 "$program" --record "$demo" >"$e2e_work/second.log" 2>&1
+ echo $? >"$e2e_work/second.rc")
+[ "$(cat "$e2e_work/second.rc")" = 1 ] || e2e_fail "the second recorder gave $(cat "$e2e_work/second.rc")"
+[ "$(cat "$e2e_work/second.log")" = "quibo: cannot create demo file $demo: another program is recording into it" ] ||
+  e2e_fail "the second recorder says: $(cat "$e2e_work/second.log")"
+held=$(demo_last_tick "$demo")
+wait_for 20 demo_has_checkpoint "$demo" $((held + 200)) || e2e_fail "the first recorder stopped"
+e2e_keys "$game" Escape
+rc=$(wait_exit) || e2e_fail "Esc did not end the first recorder"
+[ "$rc" = 0 ] || e2e_fail "the first recorder gave $rc: $(cat "$e2e_work/game.log")"
+verify "$demo" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the first recorder's demo: $(cat "$e2e_work/verify.log")"
+
+# --- A full disk: 8 KiB of its own (a tmpfs in a mount namespace of the
+# game's own), filled by typed keys; the demo is copied out at the end.
+small=$e2e_work/small
+mkdir "$small" || e2e_fail "no directory for the small disk"
+unshare -Urm true || e2e_fail "no mount namespace for the small disk"
+e2e_start_game unshare -Urm sh -c \
+  'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+  sh "$small" "$program" "$e2e_work/full.txt"
+game=$(e2e_pass_dialog)
+full() { grep -q 'cannot write demo file' "$e2e_work/game.log"; }
+type_until_full() {
+  full && return 0
+  # shellcheck disable=SC2046
+  xdotool windowfocus --sync "$game" && xdotool key --delay 5 $(printf 'z x plus minus %.0s' $(seq 10))
+  full
+}
+wait_for 60 type_until_full || e2e_fail "the disk never filled: $(cat "$e2e_work/game.log")"
+e2e_keys "$game" Escape
+rc=$(wait_exit) || e2e_fail "Esc did not end the game on a full disk"
+[ "$rc" = 1 ] || e2e_fail "a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"
+held=$(demo_last_tick "$e2e_work/full.txt")
+[ "$held" -gt 0 ] || e2e_fail "the demo holds no checkpoint"
+[ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: No space left on device; recording stopped; the file holds the game up to tick $held" ] ||
+  e2e_fail "on a full disk the game says: $(cat "$e2e_work/game.log")"
+tail -n 1 "$e2e_work/full.txt" | grep -q "^# checkpoint $held " || e2e_fail "the demo does not end at its checkpoint"
+verify "$e2e_work/full.txt" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the demo of a full disk: $(cat "$e2e_work/verify.log")"
+echo "full disk: $(wc -c <"$e2e_work/full.txt") bytes kept, the game up to tick $held, verified"
+echo PASS
