@@ -9,14 +9,19 @@ extern int floorTexture;
 extern int wallTexture;
 extern int flareTexture;
 
+// The scene's display lists, compiled once at start-up.
+constexpr GLuint kArenaList = 1;
+constexpr GLuint kRobotList = 2;
+constexpr GLuint kPrizeList = 3;
+
 // Viewport, projection, light and the switches that stay on for the run.
 void InitGL();
-// Display list 1: the arena box and the translucent box in the ceiling.
+// kArenaList: the arena box and the translucent box in the ceiling.
 void BuildArena();
 // Scratch model for loading the props; empty again once LoadProps returns.
 extern VRMLModel propModel;
 
-// Display lists 2 (robot.wrl) and 3 (score.wrl), scaled to their sizes.
+// kRobotList (robot.wrl) and kPrizeList (score.wrl), scaled to their sizes.
 void LoadProps();
 // Draws and presents one frame from the game state.
 void DrawScene();

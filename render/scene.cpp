@@ -66,8 +66,8 @@ void CompileProp(const char* path, float size, GLuint list) {
 }  // namespace
 
 void LoadProps() {
-    CompileProp("robot.wrl", 1.7f, 2);
-    CompileProp("score.wrl", 0.6f, 3);
+    CompileProp("robot.wrl", 1.7f, kRobotList);
+    CompileProp("score.wrl", 0.6f, kPrizeList);
 }
 
 void LoadScene() {

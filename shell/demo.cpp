@@ -14,6 +14,7 @@
 
 #include "game/game.h"
 #include "shell/events.h"
+#include "shell/keys.h"
 #include "shell/platform.h"
 
 namespace {
@@ -254,7 +255,7 @@ int DemoRecording() {
 
 void RecordDemoEvent(DemoEvent event, int value) {
     if (!recorder.file) return;
-    const bool ends = event == DemoEvent::Close || (event == DemoEvent::Char && value == 27);
+    const bool ends = event == DemoEvent::Close || (event == DemoEvent::Char && value == kCharEscape);
     if (ends) {
         WriteCheckpoint();
     } else {
@@ -313,7 +314,7 @@ void PlayDemoTimer() {
             player.ticksLeft = item.command.value;
         } else {
             const DemoEvent event = item.command.event;
-            if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == 27)) {
+            if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == kCharEscape)) {
                 player.ended = 1;
                 if (player.file) std::fclose(player.file);
                 player.file = nullptr;

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
+#include "shell/keys.h"
 #include "shell/platform.h"
 #include "texture/texture.h"
 
@@ -22,13 +23,13 @@ constexpr int kTextSize = 255;
 // The flag a virtual key holds, or null for a key the game doesn't use.
 int* KeyFlag(int virtualKey) {
     switch (virtualKey) {
-        case 37: return &game.keyLeft;
-        case 38: return &game.keyUp;
-        case 39: return &game.keyRight;
-        case 40: return &game.keyDown;
-        case 17: return &game.keyCtrl;
-        case 90: return &game.keyZ;
-        case 88: return &game.keyX;
+        case VK_LEFT: return &game.keyLeft;
+        case VK_UP: return &game.keyUp;
+        case VK_RIGHT: return &game.keyRight;
+        case VK_DOWN: return &game.keyDown;
+        case VK_CONTROL: return &game.keyCtrl;
+        case VK_Z: return &game.keyZ;
+        case VK_X: return &game.keyX;
         default: return nullptr;
     }
 }
@@ -55,18 +56,18 @@ void SetKey(int virtualKey, int held) {
 
 void RunCharacter(int code) {
     switch (code) {
-        case '+':
-        case '=':
+        case kCharPlus:
+        case kCharEquals:
             Brighter();
             break;
-        case '-':
-        case '_':
+        case kCharMinus:
+        case kCharUnderscore:
             Darker();
             break;
-        case 27:
+        case kCharEscape:
             EndGame(0);
             break;
-        case ' ':
+        case kCharSpace:
             if (!game.playerAlive) NewGame();
             break;
         default:
@@ -100,7 +101,7 @@ void KeyUp(int virtualKey) {
 
 void CharTyped(int code) {
     // Esc still ends a demo that plays.
-    if (DemoPlaying() && code != 27) return;
+    if (DemoPlaying() && code != kCharEscape) return;
     RecordDemoEvent(DemoEvent::Char, code);
     RunCharacter(code);
 }

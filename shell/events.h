@@ -3,7 +3,7 @@
 #include "shell/demo.h"
 
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
-// characters their character codes.
+// characters their character codes, as shell/keys.h names them.
 
 // Diffuse colour of light 0 as the brightness keys leave it.
 extern float diffuseLevel[4];
