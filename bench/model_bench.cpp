@@ -67,7 +67,8 @@ void BM_VRMLLoad(benchmark::State& state) {
     uint32_t loaded = 0;
     for (auto _ : state) {
         VRMLModel model{};
-        VRMLLoad(&model, file.path.c_str());
+        VRMLFailure failure;
+        VRMLLoad(&model, file.path.c_str(), &failure);
         loaded = 0;
         for (uint32_t i = 0; i < model.objectCount; ++i) loaded += model.objects[i].triangleCount;
         VRMLFree(&model);
@@ -103,7 +104,8 @@ void BM_VRMLLoadOneLine(benchmark::State& state) {
     }
     for (auto _ : state) {
         VRMLModel model{};
-        VRMLLoad(&model, file.path.c_str());
+        VRMLFailure failure;
+        if (!VRMLLoad(&model, file.path.c_str(), &failure)) state.SkipWithError(failure.reason);
         VRMLFree(&model);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.bytes);

@@ -22,12 +22,14 @@ void BuildArena();
 extern VRMLModel propModel;
 
 // kRobotList (robot.wrl) and kPrizeList (score.wrl), scaled to their sizes.
-void LoadProps();
+// 1, or 0 with the model file that could not be read in failure.
+int LoadProps(VRMLFailure* failure);
 // Draws and presents one frame from the game state.
 void DrawScene();
 // Start-up from a current GL context on: the fixed state, the texture table
 // with the three images, the arena and the prop models, in the game's order.
-void LoadScene();
+// 1, or 0 as LoadProps fails.
+int LoadScene(VRMLFailure* failure);
 
 // What the renderer needs from whoever owns the drawing surface. Each shell,
 // the replay tool and the GL tests define these.

@@ -53,24 +53,25 @@ namespace {
 
 // Loads a model, scales its largest extent to size about its own origin and
 // compiles it into list. A model without extent (one vertex) stays as it is.
-void CompileProp(const char* path, float size, GLuint list) {
-    VRMLLoad(&propModel, path);
+int CompileProp(const char* path, float size, GLuint list, VRMLFailure* failure) {
+    if (!VRMLLoad(&propModel, path, failure)) return 0;
     const float largest = fMax(fMax(propModel.sizeX, propModel.sizeY), propModel.sizeZ);
     if (largest != 0.0f) {
         VRMLScale(&propModel, static_cast<float>(static_cast<double>(size) / largest));
     }
     VRMLCompile(&propModel, list);
     VRMLFree(&propModel);
+    return 1;
 }
 
 }  // namespace
 
-void LoadProps() {
-    CompileProp("robot.wrl", 1.7f, kRobotList);
-    CompileProp("score.wrl", 0.6f, kPrizeList);
+int LoadProps(VRMLFailure* failure) {
+    return CompileProp("robot.wrl", 1.7f, kRobotList, failure) &&
+           CompileProp("score.wrl", 0.6f, kPrizeList, failure);
 }
 
-void LoadScene() {
+int LoadScene(VRMLFailure* failure) {
     InitGL();
     TexInit(100);
     // TexLoad returns the slot it filled plus one.
@@ -78,5 +79,5 @@ void LoadScene() {
     wallTexture = TexLoad("wall.bmp") - 1;
     flareTexture = TexLoad("flare.bmp") - 1;
     BuildArena();
-    LoadProps();
+    return LoadProps(failure);
 }

@@ -81,10 +81,11 @@ char resultsText[kTextSize];
 
 }  // namespace
 
-void StartGame() {
+int StartGame(VRMLFailure* failure) {
     texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    LoadScene();
+    if (!LoadScene(failure)) return 0;
     PlaceRobots();
+    return 1;
 }
 
 void KeyDown(int virtualKey) {

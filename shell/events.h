@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/demo.h"
+#include "vrml/vrml.h"
 
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
 // characters their character codes, as shell/keys.h names them.
@@ -13,7 +14,9 @@ extern int screenHeight;
 
 // The game's start once a GL context is current, the same for every program:
 // the texture filter from the settings, the scene, the robots at their start.
-void StartGame();
+// 1, or 0 with the model file that could not be read in failure: the program
+// cannot go on, and says so its own way.
+int StartGame(VRMLFailure* failure);
 
 // What the platform received. Each is recorded while a demo records; while
 // one plays, keys and characters are ignored (but Esc) and the timer plays

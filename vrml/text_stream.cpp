@@ -37,26 +37,34 @@ const char* Search(const char* from, const char* end, const char* key, size_t ke
 
 }  // namespace
 
-void ReadTextStream(FILE* stream, TextStream* text) {
+TextStreamRead ReadTextStream(FILE* stream, TextStream* text) {
     std::rewind(stream);
     size_t capacity = 1 << 16;
+    *text = TextStream{};
     text->text = static_cast<char*>(std::malloc(capacity));
-    text->size = 0;
-    text->position = 0;
+    if (!text->text) return TextStreamRead::NoMemory;
     for (;;) {
-        if (!text->text) std::exit(1);
         text->size += std::fread(text->text + text->size, 1, capacity - text->size, stream);
         if (text->size < capacity) break;
         if (capacity == kModelSizeLimit) {
             // Full at the limit: one byte more and it is no model of ours.
-            if (std::fgetc(stream) != EOF) std::exit(1);
+            if (std::fgetc(stream) != EOF) {
+                FreeTextStream(text);
+                return TextStreamRead::TooLarge;
+            }
             break;
         }
         capacity = capacity * 2 < kModelSizeLimit ? capacity * 2 : kModelSizeLimit;
-        text->text = static_cast<char*>(std::realloc(text->text, capacity));
+        char* grown = static_cast<char*>(std::realloc(text->text, capacity));
+        if (!grown) {
+            FreeTextStream(text);
+            return TextStreamRead::NoMemory;
+        }
+        text->text = grown;
     }
     LowerText(text->text, text->size);
     text->mayHoldComments = FindsCommentMark(text->text, text->size);
+    return TextStreamRead::Whole;
 }
 
 void FreeTextStream(TextStream* text) {

@@ -19,10 +19,13 @@ struct TextStream {
     bool mayHoldComments = true;
 };
 
-// Reads stream from its start to its end. Without memory for the text, or
-// with more than kModelSizeLimit bytes of it (never more is held), the
-// process ends with exit code 1, as for a model file that cannot be opened.
-void ReadTextStream(FILE* stream, TextStream* text);
+// What reading a whole stream gave: its text, or why there is none.
+enum class TextStreamRead { Whole, TooLarge, NoMemory };
+
+// Reads stream from its start to its end. A stream of more than
+// kModelSizeLimit bytes (never more is held) or one without memory for its
+// text leaves text empty.
+TextStreamRead ReadTextStream(FILE* stream, TextStream* text);
 void FreeTextStream(TextStream* text);
 
 inline void RewindText(TextStream* text) {

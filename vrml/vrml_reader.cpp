@@ -11,26 +11,51 @@
 // The model file reader: VRMLLoad opens the file, the first pass (VRMLCount)
 // sizes the arrays, the second (VRMLParse) fills them.
 
-VRMLOpenFailure vrmlOpenFailure;
+namespace {
 
-void VRMLLoad(VRMLModel* model, const char* path) {
+// Every way a load fails comes through here: why, for the program to say.
+// Returns 0, the failed load's result.
+int Fail(VRMLFailure* failure, const char* reason) {
+    std::snprintf(failure->reason, sizeof failure->reason, "%s", reason);
+    return 0;
+}
+
+int FailTooLarge(VRMLFailure* failure) {
+    char reason[sizeof failure->reason];
+    std::snprintf(reason, sizeof reason, "larger than %zu MB", kModelSizeLimit >> 20);
+    return Fail(failure, reason);
+}
+
+// The whole text of the file, or 0 with why there is none.
+int ReadText(FILE* file, TextStream* text, VRMLFailure* failure) {
+    switch (ReadTextStream(file, text)) {
+        case TextStreamRead::Whole: return 1;
+        case TextStreamRead::TooLarge: return FailTooLarge(failure);
+        case TextStreamRead::NoMemory: return Fail(failure, "not enough memory");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure) {
+    std::snprintf(failure->path, sizeof failure->path, "%s", path);
     uint64_t size = 0;
     FILE* stream = OpenRegularFile(path, true, &size);
+    if (!stream) return Fail(failure, errno ? std::strerror(errno) : "not a regular file");
     // Too large to be a model: unreadable, before a byte of it is read.
-    if (!stream || size > kModelSizeLimit) {
-        char* reason = vrmlOpenFailure.reason;
-        if (stream) {
-            std::snprintf(reason, sizeof vrmlOpenFailure.reason, "larger than %zu MB", kModelSizeLimit >> 20);
-        } else {
-            std::snprintf(reason, sizeof vrmlOpenFailure.reason, "%s", errno ? std::strerror(errno) : "not a regular file");
-        }
-        std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
-        std::exit(1);
+    if (size > kModelSizeLimit) {
+        std::fclose(stream);
+        return FailTooLarge(failure);
     }
-    VRMLCount(model, stream);
-    VRMLParse(model, stream);
-    VRMLBounds(model);
+    const int read = VRMLCount(model, stream, failure) && VRMLParse(model, stream, failure);
     std::fclose(stream);
+    if (!read) {
+        VRMLFree(model);
+        return 0;
+    }
+    VRMLBounds(model);
+    return 1;
 }
 
 // The first pass: sizes every array from commas and minus signs. A search or
@@ -96,10 +121,10 @@ int32_t* NewIndices(uint32_t triangles) {
 
 }  // namespace
 
-void VRMLCount(VRMLModel* model, FILE* file) {
+int VRMLCount(VRMLModel* model, FILE* file, VRMLFailure* failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
-    ReadTextStream(file, &text);
+    if (!ReadText(file, &text, failure)) return 0;
     char line[kLineSize] = {};
     model->cullFace = FindCullFace(line, &text);
     int open = 0;
@@ -126,6 +151,7 @@ void VRMLCount(VRMLModel* model, FILE* file) {
         object.texCoordIndex = NewIndices(object.triangleCount);
     }
     FreeTextStream(&text);
+    return 1;
 }
 
 // The second pass fills the arrays that VRMLCount made. Each walk starts
@@ -225,10 +251,10 @@ void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*f
 
 }  // namespace
 
-void VRMLParse(VRMLModel* model, FILE* file) {
+int VRMLParse(VRMLModel* model, FILE* file, VRMLFailure* failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
-    ReadTextStream(file, &text);
+    if (!ReadText(file, &text, failure)) return 0;
     char line[kLineSize] = {};
     ReadTextures(model, line, &text);
     ReadColours(model, line, &text);
@@ -239,4 +265,5 @@ void VRMLParse(VRMLModel* model, FILE* file) {
     ReadOtherIndices(model, "normalindex", &VRMLObject::normalIndex, line, &text);
     ReadOtherIndices(model, "texturecoordindex", &VRMLObject::texCoordIndex, line, &text);
     FreeTextStream(&text);
+    return 1;
 }

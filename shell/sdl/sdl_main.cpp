@@ -114,8 +114,6 @@ int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
     // Puts the desktop mode back however the process ends, a failed model load included.
     std::atexit(SDL_Quit);
-    // Registered later, so it runs first: the box comes while the window is still up.
-    std::atexit(ReportModelOpenFailure);
     // The results box takes the focus from a full-screen game; that must not minimise it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
@@ -149,7 +147,8 @@ int main(int argc, char** argv) {
     // A swap that waited for the screen's refresh would slow the game below its timer.
     SDL_GL_SetSwapInterval(0);
 
-    StartGame();
+    VRMLFailure failure;
+    if (!StartGame(&failure)) return ReportModelFailure(failure);
 
     return RunEventLoop();
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "game/game.h"
+#include "vrml/vrml.h"
 
 // The Linux program's shell on SDL2, with its setup dialog and results box
 // on FLTK: what its files give each other and what the tests reach.
@@ -83,9 +84,9 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path);
 // captioned "Quibo error" (over the game window once there is one) until it
 // is dismissed. Returns 1, the exit code.
 int ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// An exit handler: says which model file the reader could not open and why,
-// when that is what ends the process.
-void ReportModelOpenFailure();
+// Says which model file the game could not read, in which folder, and why.
+// Returns 1, the exit code.
+int ReportModelFailure(const VRMLFailure& failure);
 
 // sdl_setup.cpp: the setup dialog, its template layout and settings.
 

@@ -244,12 +244,10 @@ int ReportStartFailure(const char* format, ...) {
     return 1;
 }
 
-void ReportModelOpenFailure() {
-    if (!vrmlOpenFailure.path[0]) return;
+int ReportModelFailure(const VRMLFailure& failure) {
     char folder[1024];
     if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", "the working directory");
-    ReportStartFailure("cannot open the model file %s in %s: %s", vrmlOpenFailure.path, folder,
-                       vrmlOpenFailure.reason);
+    return ReportStartFailure("cannot open the model file %s in %s: %s", failure.path, folder, failure.reason);
 }
 
 // The platform services.

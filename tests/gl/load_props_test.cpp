@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +35,8 @@ protected:
     void Load(const Vertices& robot, const Vertices& prize) {
         WriteModel(dir + "/robot.wrl", robot);
         WriteModel(dir + "/score.wrl", prize);
-        LoadProps();
+        VRMLFailure failure;
+        ASSERT_EQ(LoadProps(&failure), 1) << failure.path << ": " << failure.reason;
     }
     std::string dir;
 };
@@ -109,6 +112,29 @@ TEST_F(LoadPropsTest, LeavesTheScratchModelEmpty) {
     EXPECT_EQ(propModel.objects, nullptr);
     EXPECT_EQ(propModel.vertexCount, 0u);
     EXPECT_EQ(propModel.objectCount, 0u);
+}
+
+// A model file that cannot be read fails the load with its name and why: the
+// first that fails, as the robot is loaded before the prize. The scratch
+// model is left empty.
+TEST_F(LoadPropsTest, AModelThatCannotBeReadFailsWithItsName) {
+    const Vertices triangle = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    const struct {
+        std::vector<const char*> missing;
+        const char* named;
+    } cases[] = {{{"robot.wrl"}, "robot.wrl"}, {{"score.wrl"}, "score.wrl"}, {{"robot.wrl", "score.wrl"}, "robot.wrl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        WriteModel(dir + "/robot.wrl", triangle);
+        WriteModel(dir + "/score.wrl", triangle);
+        for (const char* name : c.missing) ASSERT_EQ(unlink(name), 0);
+        VRMLFailure failure{};
+        EXPECT_EQ(LoadProps(&failure), 0);
+        EXPECT_STREQ(failure.path, c.named);
+        EXPECT_STREQ(failure.reason, std::strerror(ENOENT));
+        EXPECT_EQ(propModel.vertices, nullptr);
+        EXPECT_EQ(propModel.objectCount, 0u);
+    }
 }
 
 }  // namespace
