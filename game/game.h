@@ -52,6 +52,11 @@ struct GameState {
 
 extern GameState game;
 
+// Diffuse colour of light 0 as the brightness keys leave it, for the events
+// to change and the trace to show; lightDiffuse is the one start-up sets.
+// Never reset, not even by a new game.
+extern float diffuseLevel[4];
+
 // Where start-up and a new game put the two robots.
 void PlaceRobots();
 // A new game: the player alive at the centre, both scores 0, the robots at

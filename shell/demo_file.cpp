@@ -7,7 +7,6 @@
 
 #include "game/game.h"
 #include "shell/demo.h"
-#include "shell/events.h"
 
 int FormatTrace(char* out, int size, int tick) {
     const int length = std::snprintf(

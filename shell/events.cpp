@@ -9,11 +9,8 @@
 #include "shell/platform.h"
 #include "texture/texture.h"
 
-// Starts where InitGL leaves GL_LIGHT0's diffuse colour.
-float diffuseLevel[4] = {0.4f, 0.4f, 0.4f, 1.0f};
 int screenWidth = 0;
 int screenHeight = 0;
-int resultsByScript = 0;
 
 namespace {
 
@@ -73,6 +70,22 @@ void RunCharacter(int code) {
         default:
             break;
     }
+}
+
+// A timer event while a demo plays: the demo's events up to and including
+// its next timer event, or the game's end where the demo ends.
+void PlayDemoTimer() {
+    DemoCommand command;
+    int exitCode = -1;
+    while (NextDemoCommand(&command, &exitCode)) {
+        if (command.event == DemoEvent::Tick) {
+            RunTimerTick();
+            PlayedDemoTick();
+            return;
+        }
+        RunDemoCommand(command);
+    }
+    if (exitCode >= 0) EndGame(exitCode);
 }
 
 // A results box whose dismissal comes with the script, and its text.

@@ -6,8 +6,6 @@
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
 // characters their character codes, as shell/keys.h names them.
 
-// Diffuse colour of light 0 as the brightness keys leave it.
-extern float diffuseLevel[4];
 // Desktop size recorded by start-up before any display switch.
 extern int screenWidth;
 extern int screenHeight;
@@ -39,9 +37,6 @@ void RunTimerTick();
 // The steps of CloseGame, ending the process with the given code.
 void EndGame(int exitCode);
 
-// 1 when the results box's dismissal comes as an event of its own (the `ok`
-// of a demo or script) instead of from a box on the screen, which is then not
-// shown; the game ticks on with the box open until the `ok`.
-extern int resultsByScript;
-// The text of such a box while it is open; null when none is.
+// The text of a results box whose dismissal comes with the script
+// (resultsByScript) while it is open; null when none is.
 const char* ScriptedResultsText();
