@@ -37,6 +37,6 @@ void RunTimerTick();
 // The steps of CloseGame, ending the process with the given code.
 void EndGame(int exitCode);
 
-// The text of a results box whose dismissal comes with the script
-// (resultsByScript) while it is open; null when none is.
+// The text of a results box that waits for the script's `ok`
+// (resultsByScript), while it is open; null when none is.
 const char* ScriptedResultsText();

@@ -53,8 +53,9 @@ struct VRMLFailure {
 
 // Fills an empty model from a model file; textures it names are loaded
 // through TexLoad. 1 on success. 0 for a file that cannot be read (one
-// missing, not a regular file or larger than kModelSizeLimit), with the model
-// left empty and failure saying which and why.
+// missing, not a regular file, larger than kModelSizeLimit or without the
+// memory for its text), with the model left empty and failure saying which
+// and why.
 int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure);
 // Its two passes; 0 with failure's reason set when the file cannot be read.
 int VRMLCount(VRMLModel* model, FILE* stream, VRMLFailure* failure);
