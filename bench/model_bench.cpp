@@ -69,7 +69,8 @@ void BM_VRMLLoad(benchmark::State& state) {
     uint32_t loaded = 0;
     for (auto _ : state) {
         VRMLModel model{};
-        VRMLLoad(&model, file.path.c_str());
+        VRMLFailure failure;
+        VRMLLoad(&model, file.path.c_str(), &failure);
         loaded = 0;
         for (uint32_t i = 0; i < model.objectCount; ++i) loaded += model.objects[i].triangleCount;
         VRMLFree(&model);
@@ -105,7 +106,8 @@ void LoadEach(benchmark::State& state, const BenchFile& file) {
     }
     for (auto _ : state) {
         VRMLModel model{};
-        VRMLLoad(&model, file.path.c_str());
+        VRMLFailure failure;
+        if (!VRMLLoad(&model, file.path.c_str(), &failure)) state.SkipWithError(failure.reason);
         VRMLFree(&model);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.bytes);

@@ -4,6 +4,9 @@
 
 GameState game;
 
+// Starts where InitGL leaves GL_LIGHT0's diffuse colour.
+float diffuseLevel[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+
 void PlaceRobots() {
     game.robots[0] = Robot{4.0f, 4.0f, 0.0f};
     game.robots[1] = Robot{-4.0f, -4.0f, 0.0f};

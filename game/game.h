@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The game core: the one record of every game variable and the operations
-// on it. Standard library only; the shells, the renderer and the tools call these.
+// on it. Standard library only, and GCC's quadmath behind fCos, fSin and
+// fAsin; the shells, the renderer and the tools call these.
 
 // Default member initialisers are the values at process start, so
 // `game = GameState{}` starts a run afresh.
@@ -51,6 +52,11 @@ struct GameState {
 
 extern GameState game;
 
+// Diffuse colour of light 0 as the brightness keys leave it, for the events
+// to change and the trace to show; lightDiffuse is the one start-up sets.
+// Never reset, not even by a new game.
+extern float diffuseLevel[4];
+
 // Where start-up and a new game put the two robots.
 void PlaceRobots();
 // A new game: the player alive at the centre, both scores 0, the robots at
@@ -63,6 +69,9 @@ float fDist(float a, float b);
 float fMin(float a, float b);
 // b when b > a, else a (the first on a tie).
 float fMax(float a, float b);
+
+// Degrees to radians and back.
+constexpr double kPi = 3.141592653589793;
 
 // Cosine, sine and arc sine of a double, correctly rounded to double. The game
 // takes these instead of the platform's math library, whose results differ

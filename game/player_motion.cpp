@@ -4,9 +4,9 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kStep = 0.25;
-const double kArenaLimit = 8.55;
+// The player is held within this on each axis.
+const double kPlayerLimit = 8.55;
 const float kWrapAngle = 16777216.0f;
 
 // Each trigonometric result is rounded to float before it is scaled.
@@ -65,8 +65,8 @@ void MovePlayer() {
     if (game.keyZ) SideStepLeft();
     if (game.keyX) SideStepRight();
 
-    if (game.playerX > kArenaLimit) game.playerX = static_cast<float>(kArenaLimit);
-    if (game.playerX < -kArenaLimit) game.playerX = static_cast<float>(-kArenaLimit);
-    if (game.playerZ > kArenaLimit) game.playerZ = static_cast<float>(kArenaLimit);
-    if (game.playerZ < -kArenaLimit) game.playerZ = static_cast<float>(-kArenaLimit);
+    if (game.playerX > kPlayerLimit) game.playerX = static_cast<float>(kPlayerLimit);
+    if (game.playerX < -kPlayerLimit) game.playerX = static_cast<float>(-kPlayerLimit);
+    if (game.playerZ > kPlayerLimit) game.playerZ = static_cast<float>(kPlayerLimit);
+    if (game.playerZ < -kPlayerLimit) game.playerZ = static_cast<float>(-kPlayerLimit);
 }

@@ -5,9 +5,9 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kStep = 0.076;
-const double kArenaLimit = 8.1;
+// A robot is held within this on each axis.
+const double kRobotLimit = 8.1;
 
 }  // namespace
 
@@ -70,8 +70,8 @@ void UpdateRobot(int i) {
     if (tz > r.z) r.z = static_cast<float>(r.z + kStep);
     if (tz < r.z) r.z = static_cast<float>(r.z - kStep);
 
-    if (r.x > kArenaLimit) r.x = static_cast<float>(kArenaLimit);
-    if (r.z > kArenaLimit) r.z = static_cast<float>(kArenaLimit);
-    if (r.x < -kArenaLimit) r.x = static_cast<float>(-kArenaLimit);
-    if (r.z < -kArenaLimit) r.z = static_cast<float>(-kArenaLimit);
+    if (r.x > kRobotLimit) r.x = static_cast<float>(kRobotLimit);
+    if (r.z > kRobotLimit) r.z = static_cast<float>(kRobotLimit);
+    if (r.x < -kRobotLimit) r.x = static_cast<float>(-kRobotLimit);
+    if (r.z < -kRobotLimit) r.z = static_cast<float>(-kRobotLimit);
 }

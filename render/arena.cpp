@@ -50,7 +50,7 @@ void SmallBoxQuad(int row) {
 }  // namespace
 
 void BuildArena() {
-    glNewList(1, GL_COMPILE);
+    glNewList(kArenaList, GL_COMPILE);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_CULL_FACE);

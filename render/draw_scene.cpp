@@ -39,7 +39,7 @@ void DrawRobot(const Robot& robot) {
     glTranslatef(robot.x, -1.9f, robot.z);
     glRotatef(robot.heading, 0.0f, 1.0f, 0.0f);
     glRotatef(game.robotTilt, 1.0f, 0.0f, 0.0f);
-    glCallList(2);
+    glCallList(kRobotList);
     glPopMatrix();
 }
 
@@ -47,7 +47,7 @@ void DrawPrize() {
     glPushMatrix();
     glTranslatef(game.prizeX, -1.94f, game.prizeZ);
     glRotatef(game.prizeSpin, 0.0f, 1.0f, 0.0f);
-    glCallList(3);
+    glCallList(kPrizeList);
     glPopMatrix();
 }
 
@@ -88,7 +88,7 @@ void DrawScene() {
     glRotatef(std::fmod(game.viewAngle, 360.0f), 0.0f, 1.0f, 0.0f);
     glTranslatef(-game.playerX, game.playerAlive ? 1.4f : -1.4f, -game.playerZ);
 
-    glCallList(1);
+    glCallList(kArenaList);
     DrawFlare();
     DrawRobot(game.robots[0]);
     DrawRobot(game.robots[1]);

@@ -9,15 +9,21 @@ extern int floorTexture;
 extern int wallTexture;
 extern int flareTexture;
 
+// The scene's display lists, compiled once at start-up.
+constexpr GLuint kArenaList = 1;
+constexpr GLuint kRobotList = 2;
+constexpr GLuint kPrizeList = 3;
+
 // Viewport, projection, light and the switches that stay on for the run.
 void InitGL();
-// Display list 1: the arena box and the translucent box in the ceiling.
+// kArenaList: the arena box and the translucent box in the ceiling.
 void BuildArena();
 // Scratch model for loading the props; empty again once LoadProps returns.
 extern VRMLModel propModel;
 
-// Display lists 2 (robot.wrl) and 3 (score.wrl), scaled to their sizes.
-void LoadProps();
+// kRobotList (robot.wrl) and kPrizeList (score.wrl), scaled to their sizes.
+// 1, or 0 with the model file that could not be read in failure.
+int LoadProps(VRMLFailure* failure);
 
 // What each prop model gave LoadProps, for a program that tells the player
 // what the picture goes without: its objects, and the texture slots
@@ -35,7 +41,8 @@ extern PropLoad propLoads[2];
 void DrawScene();
 // Start-up from a current GL context on: the fixed state, the texture table
 // with the three images, the arena and the prop models, in the game's order.
-void LoadScene();
+// 1, or 0 as LoadProps fails.
+int LoadScene(VRMLFailure* failure);
 
 // What the renderer needs from whoever owns the drawing surface. Each shell,
 // the replay tool and the GL tests define these.

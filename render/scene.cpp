@@ -54,10 +54,9 @@ namespace {
 
 // Loads a model, scales its largest extent to size about its own origin and
 // compiles it into list. A model without extent (one vertex) stays as it is.
-void CompileProp(PropLoad* load, float size, GLuint list) {
-    const char* path = load->path;
+int CompileProp(PropLoad* load, float size, GLuint list, VRMLFailure* failure) {
     load->firstSlot = texTable.nextTexSlot;
-    VRMLLoad(&propModel, path);
+    if (!VRMLLoad(&propModel, load->path, failure)) return 0;
     load->objectCount = propModel.objectCount;
     load->endSlot = texTable.nextTexSlot;
     const float largest = fMax(fMax(propModel.sizeX, propModel.sizeY), propModel.sizeZ);
@@ -66,16 +65,17 @@ void CompileProp(PropLoad* load, float size, GLuint list) {
     }
     VRMLCompile(&propModel, list);
     VRMLFree(&propModel);
+    return 1;
 }
 
 }  // namespace
 
-void LoadProps() {
-    CompileProp(&propLoads[0], 1.7f, 2);
-    CompileProp(&propLoads[1], 0.6f, 3);
+int LoadProps(VRMLFailure* failure) {
+    return CompileProp(&propLoads[0], 1.7f, kRobotList, failure) &&
+           CompileProp(&propLoads[1], 0.6f, kPrizeList, failure);
 }
 
-void LoadScene() {
+int LoadScene(VRMLFailure* failure) {
     InitGL();
     TexInit(100);
     // TexLoad returns the slot it filled plus one.
@@ -83,5 +83,5 @@ void LoadScene() {
     wallTexture = TexLoad("wall.bmp") - 1;
     flareTexture = TexLoad("flare.bmp") - 1;
     BuildArena();
-    LoadProps();
+    return LoadProps(failure);
 }

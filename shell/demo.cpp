@@ -1,6 +1,7 @@
 // Demos in the real programs: the options, the recorder and the player. The
-// shells only pass their command line in; every event reaches the recorder
-// and the player through the events layer, so both programs do the same.
+// shells only pass their command line in; the events layer hands every event
+// to the recorder and takes the events of a demo that plays from the player,
+// so both programs do the same. Neither calls back into the events.
 #include "shell/demo.h"
 
 #include <cerrno>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "shell/events.h"
+#include "shell/keys.h"
 #include "shell/platform.h"
 #include "texture/texture.h"
 
@@ -175,11 +176,13 @@ const char* EventWord(DemoEvent event) {
 
 // Playing.
 
-void EndPlaying(int exitCode) {
+// Nothing more is played from here on, and the file is closed. Done before
+// anything is said: the message box of one platform keeps the timer going,
+// and nothing may play behind it.
+void EndPlaying() {
     player.ended = 1;
     if (player.file) std::fclose(player.file);
     player.file = nullptr;
-    EndGame(exitCode);
 }
 
 int StartPlaying(const char* path) {
@@ -235,6 +238,8 @@ int StartRecording(const char* path, const char* program) {
 }
 
 }  // namespace
+
+int resultsByScript = 0;
 
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]) {
     for (int i = 1; i < argc; ++i) {
@@ -340,7 +345,7 @@ int DemoRecordingFailed() {
 
 void RecordDemoEvent(DemoEvent event, int value) {
     if (!recorder.file) return;
-    const bool ends = event == DemoEvent::Close || (event == DemoEvent::Char && value == 27);
+    const bool ends = event == DemoEvent::Close || (event == DemoEvent::Char && value == kCharEscape);
     if (ends) {
         WriteCheckpoint();
     } else {
@@ -368,43 +373,52 @@ void RecordDemoTick() {
     FlushWhenDue();
 }
 
-void PlayDemoTimer() {
+int NextDemoCommand(DemoCommand* command, int* exitCode) {
+    *exitCode = -1;
     char error[kDemoErrorSize];
     while (!player.ended) {
         if (player.ticksLeft > 0) {
             --player.ticksLeft;
-            RunTimerTick();
-            char line[kTraceLineSize];
-            TraceTick(&player.trace, line);
-            return;
+            *command = DemoCommand{DemoEvent::Tick, 1};
+            return 1;
         }
         DemoItem item;
         if (!ReadDemoItem(&player.reader, &item, error)) {
             // Checked at the start; only a file changed since gets here.
+            EndPlaying();
             Say("%s: %s", player.path.c_str(), error);
-            EndPlaying(2);
-            return;
+            *exitCode = 2;
+            return 0;
         }
         if (item.kind == DemoItemKind::End) {
-            EndPlaying(0);
-        } else if (item.kind == DemoItemKind::Checkpoint) {
+            EndPlaying();
+            *exitCode = 0;
+            return 0;
+        }
+        if (item.kind == DemoItemKind::Checkpoint) {
             if (!CheckpointMatches(item.checkpoint, player.trace, game.scorePlayer, game.scoreRobots)) {
-                // Ended first: the message box of one platform keeps the timer going.
-                player.ended = 1;
+                EndPlaying();
                 Say("%s: line %" PRId64 ": the game differs from the checkpoint at tick %" PRId64, player.path.c_str(),
                     player.reader.line, item.checkpoint.tick);
-                EndPlaying(1);
+                *exitCode = 1;
+                return 0;
             }
         } else if (item.command.event == DemoEvent::Tick) {
             player.ticksLeft = item.command.value;
         } else {
+            // The event that ends the game is the last one played.
             const DemoEvent event = item.command.event;
-            if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == 27)) {
-                player.ended = 1;
-                if (player.file) std::fclose(player.file);
-                player.file = nullptr;
+            if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == kCharEscape)) {
+                EndPlaying();
             }
-            RunDemoCommand(item.command);
+            *command = item.command;
+            return 1;
         }
     }
+    return 0;
+}
+
+void PlayedDemoTick() {
+    char line[kTraceLineSize];
+    TraceTick(&player.trace, line);
 }

@@ -142,8 +142,15 @@ std::size_t SkipProgramName(const char* commandLine);
 void BeginDemoRecording();
 // 1 while a demo plays: no setup dialog, and the keyboard is not the game's.
 int DemoPlaying();
+// 1 when the results box's dismissal comes as an event of its own (the `ok`
+// of a demo or script) instead of from a box on the screen, which is then not
+// shown; the game ticks on with the box open until the `ok`. A demo that
+// plays sets it, as does the replay program.
+extern int resultsByScript;
 
-// The events layer's side: what the shells' events do to a demo.
+// The events layer's side: the events hand what they receive to the
+// recorder, and while a demo plays they take its events from the player and
+// run them. Nothing here calls the events.
 int DemoRecording();
 // 1 once a write to the recording failed: the game then ends with exit code 1.
 int DemoRecordingFailed();
@@ -158,7 +165,11 @@ void RecordDemoTick();
 // gives the steady one back).
 using DemoClock = std::int64_t (*)();
 void SetDemoClock(DemoClock clock);
-// Plays the demo's lines up to and including one timer event, checking the
-// checkpoints on the way. A checkpoint that does not match ends the game with
-// exit code 1 after saying so; the end of the demo ends it with 0.
-void PlayDemoTimer();
+// The played demo's next event, a tick being one timer event, with the
+// checkpoints checked on the way: 1 with it in command. 0 when nothing more
+// plays: exitCode is then what the game ends with now (0 at the demo's end,
+// 1 for a checkpoint the game does not meet and 2 for a line that cannot be
+// read, each said first), or -1 when the demo had already ended.
+int NextDemoCommand(DemoCommand* command, int* exitCode);
+// After the game tick of each tick the player gave, for its checkpoints.
+void PlayedDemoTick();

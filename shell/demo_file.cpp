@@ -8,7 +8,6 @@
 
 #include "game/game.h"
 #include "shell/demo.h"
-#include "shell/events.h"
 
 int FormatTrace(char* out, int size, std::int64_t tick) {
     const int length = std::snprintf(

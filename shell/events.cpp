@@ -5,14 +5,12 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
+#include "shell/keys.h"
 #include "shell/platform.h"
 #include "texture/texture.h"
 
-// Starts where InitGL leaves GL_LIGHT0's diffuse colour.
-float diffuseLevel[4] = {0.4f, 0.4f, 0.4f, 1.0f};
 int screenWidth = 0;
 int screenHeight = 0;
-int resultsByScript = 0;
 
 namespace {
 
@@ -22,13 +20,13 @@ constexpr int kTextSize = 255;
 // The flag a virtual key holds, or null for a key the game doesn't use.
 int* KeyFlag(int virtualKey) {
     switch (virtualKey) {
-        case 37: return &game.keyLeft;
-        case 38: return &game.keyUp;
-        case 39: return &game.keyRight;
-        case 40: return &game.keyDown;
-        case 17: return &game.keyCtrl;
-        case 90: return &game.keyZ;
-        case 88: return &game.keyX;
+        case VK_LEFT: return &game.keyLeft;
+        case VK_UP: return &game.keyUp;
+        case VK_RIGHT: return &game.keyRight;
+        case VK_DOWN: return &game.keyDown;
+        case VK_CONTROL: return &game.keyCtrl;
+        case VK_Z: return &game.keyZ;
+        case VK_X: return &game.keyX;
         default: return nullptr;
     }
 }
@@ -55,23 +53,39 @@ void SetKey(int virtualKey, int held) {
 
 void RunCharacter(int code) {
     switch (code) {
-        case '+':
-        case '=':
+        case kCharPlus:
+        case kCharEquals:
             Brighter();
             break;
-        case '-':
-        case '_':
+        case kCharMinus:
+        case kCharUnderscore:
             Darker();
             break;
-        case 27:
+        case kCharEscape:
             EndGame(0);
             break;
-        case ' ':
+        case kCharSpace:
             if (!game.playerAlive) NewGame();
             break;
         default:
             break;
     }
+}
+
+// A timer event while a demo plays: the demo's events up to and including
+// its next timer event, or the game's end where the demo ends.
+void PlayDemoTimer() {
+    DemoCommand command;
+    int exitCode = -1;
+    while (NextDemoCommand(&command, &exitCode)) {
+        if (command.event == DemoEvent::Tick) {
+            RunTimerTick();
+            PlayedDemoTick();
+            return;
+        }
+        RunDemoCommand(command);
+    }
+    if (exitCode >= 0) EndGame(exitCode);
 }
 
 // A results box whose dismissal comes with the script, and its text.
@@ -80,10 +94,11 @@ char resultsText[kTextSize];
 
 }  // namespace
 
-void StartGame() {
+int StartGame(VRMLFailure* failure) {
     texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    LoadScene();
+    if (!LoadScene(failure)) return 0;
     PlaceRobots();
+    return 1;
 }
 
 void KeyDown(int virtualKey) {
@@ -104,7 +119,7 @@ int IsGameKey(int virtualKey) {
 
 void CharTyped(int code) {
     // Esc still ends a demo that plays.
-    if (DemoPlaying() && code != 27) return;
+    if (DemoPlaying() && code != kCharEscape) return;
     RecordDemoEvent(DemoEvent::Char, code);
     RunCharacter(code);
 }

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "shell/demo.h"
+#include "vrml/vrml.h"
 
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
-// characters their character codes.
+// characters their character codes, as shell/keys.h names them.
 
-// Diffuse colour of light 0 as the brightness keys leave it.
-extern float diffuseLevel[4];
 // Desktop size recorded by start-up before any display switch.
 extern int screenWidth;
 extern int screenHeight;
 
 // The game's start once a GL context is current, the same for every program:
 // the texture filter from the settings, the scene, the robots at their start.
-void StartGame();
+// 1, or 0 with the model file that could not be read in failure: the program
+// cannot go on, and says so its own way.
+int StartGame(VRMLFailure* failure);
 
 // What the platform received. Each is recorded while a demo records; while
 // one plays, keys and characters are ignored (but Esc) and the timer plays
@@ -38,9 +39,6 @@ void RunTimerTick();
 // The steps of CloseGame, ending the process with the given code.
 void EndGame(int exitCode);
 
-// 1 when the results box's dismissal comes as an event of its own (the `ok`
-// of a demo or script) instead of from a box on the screen, which is then not
-// shown; the game ticks on with the box open until the `ok`.
-extern int resultsByScript;
-// The text of such a box while it is open; null when none is.
+// The text of a results box that waits for the script's `ok`
+// (resultsByScript), while it is open; null when none is.
 const char* ScriptedResultsText();

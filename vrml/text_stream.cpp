@@ -37,37 +37,34 @@ const char* Search(const char* from, const char* end, const char* key, size_t ke
 
 }  // namespace
 
-const char kNoMemory[] = "not enough memory";
-const char kPastSizeLimit[] = "larger than 256 MB";
-static_assert(kModelSizeLimit == size_t(256) << 20, "the text names the limit");
-
-int ReadTextStream(FILE* stream, TextStream* text, const char** failure) {
+TextStreamRead ReadTextStream(FILE* stream, TextStream* text) {
     std::rewind(stream);
     *text = TextStream{};
     size_t capacity = 1 << 16;
     text->text = static_cast<char*>(std::malloc(capacity));
+    if (!text->text) return TextStreamRead::NoMemory;
     for (;;) {
-        if (!text->text) {
-            *failure = kNoMemory;
-            return 0;
-        }
         text->size += std::fread(text->text + text->size, 1, capacity - text->size, stream);
         if (text->size < capacity) break;
         if (capacity == kModelSizeLimit) {
             // Full at the limit: one byte more and it is no model of ours.
-            if (std::fgetc(stream) == EOF) break;
-            FreeTextStream(text);
-            *failure = kPastSizeLimit;
-            return 0;
+            if (std::fgetc(stream) != EOF) {
+                FreeTextStream(text);
+                return TextStreamRead::TooLarge;
+            }
+            break;
         }
         capacity = capacity * 2 < kModelSizeLimit ? capacity * 2 : kModelSizeLimit;
         char* grown = static_cast<char*>(std::realloc(text->text, capacity));
-        if (!grown) FreeTextStream(text);
+        if (!grown) {
+            FreeTextStream(text);
+            return TextStreamRead::NoMemory;
+        }
         text->text = grown;
     }
     LowerText(text->text, text->size);
     text->mayHoldComments = FindsCommentMark(text->text, text->size);
-    return 1;
+    return TextStreamRead::Whole;
 }
 
 void FreeTextStream(TextStream* text) {

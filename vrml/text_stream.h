@@ -19,14 +19,13 @@ struct TextStream {
     bool mayHoldComments = true;
 };
 
-// Reads stream from its start to its end: 1 when read, 0 without memory for
-// the text or with more than kModelSizeLimit bytes of it (never more is
-// held), *failure then saying which and the text left empty.
-int ReadTextStream(FILE* stream, TextStream* text, const char** failure);
+// What reading a whole stream gave: its text, or why there is none.
+enum class TextStreamRead { Whole, TooLarge, NoMemory };
 
-// Why a model's text or arrays could not be had.
-extern const char kNoMemory[];        // "not enough memory"
-extern const char kPastSizeLimit[];   // "larger than 256 MB"
+// Reads stream from its start to its end. A stream of more than
+// kModelSizeLimit bytes (never more is held) or one without memory for its
+// text leaves text empty.
+TextStreamRead ReadTextStream(FILE* stream, TextStream* text);
 void FreeTextStream(TextStream* text);
 
 inline void RewindText(TextStream* text) {

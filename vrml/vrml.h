@@ -43,27 +43,23 @@ void VRMLFree(VRMLModel* model);
 // triangles take 155 MB), far below what a process may hold.
 constexpr size_t kModelSizeLimit = size_t(256) << 20;
 
-// Fills an empty model from a model file; a file that cannot be opened (one
-// missing, not a regular file or larger than kModelSizeLimit) or read (not
-// enough memory, or more than a model of its size may take) ends the
-// process with exit code 1, recorded first in vrmlOpenFailure. Textures it
-// names are loaded through TexLoad.
-void VRMLLoad(VRMLModel* model, const char* path);
-
-// The model file VRMLLoad could not read, kept for a program that says why
-// the process ended (from an exit handler): its path, empty while none has
-// failed, and why (the system's error text for a failed open, or what
+// A model file that could not be read, for the program to say so its own
+// way: its path, and why (the system's error text for a failed open, or what
 // else made the file unreadable).
-struct VRMLOpenFailure {
+struct VRMLFailure {
     char path[256];
     char reason[128];
 };
-extern VRMLOpenFailure vrmlOpenFailure;
-// The two passes of VRMLLoad: 1 when done, 0 with why in *failure (no
-// memory, or more than a model of the file's size may take), the model
-// left empty.
-int VRMLCount(VRMLModel* model, FILE* stream, const char** failure);
-int VRMLParse(VRMLModel* model, FILE* stream, const char** failure);
+
+// Fills an empty model from a model file; textures it names are loaded
+// through TexLoad. 1 on success. 0 for a file that cannot be read (one
+// missing, not a regular file or larger than kModelSizeLimit) or held (not
+// enough memory, or more than a model of its size may take), with the model
+// left empty and failure saying which and why.
+int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure);
+// Its two passes; 0 with failure's reason set when the file cannot be read.
+int VRMLCount(VRMLModel* model, FILE* stream, VRMLFailure* failure);
+int VRMLParse(VRMLModel* model, FILE* stream, VRMLFailure* failure);
 
 void VRMLDraw(const VRMLModel* model);
 void VRMLCompile(const VRMLModel* model, GLuint list);

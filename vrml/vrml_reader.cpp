@@ -11,39 +11,53 @@
 // The model file reader: VRMLLoad opens the file, the first pass (VRMLCount)
 // sizes the arrays, the second (VRMLParse) fills them.
 
-VRMLOpenFailure vrmlOpenFailure;
-
 namespace {
 
-// The one way a load fails: the file and why are recorded, then the process ends.
-[[noreturn]] void FailLoad(const char* path, const char* reason) {
-    std::snprintf(vrmlOpenFailure.reason, sizeof vrmlOpenFailure.reason, "%s", reason);
-    std::snprintf(vrmlOpenFailure.path, sizeof vrmlOpenFailure.path, "%s", path);
-    std::exit(1);
+constexpr char kNoMemory[] = "not enough memory";
+
+// Every way a load fails comes through here: why, for the program to say.
+// Returns 0, the failed load's result.
+int Fail(VRMLFailure* failure, const char* reason) {
+    std::snprintf(failure->reason, sizeof failure->reason, "%s", reason);
+    return 0;
+}
+
+int FailTooLarge(VRMLFailure* failure) {
+    char reason[sizeof failure->reason];
+    std::snprintf(reason, sizeof reason, "larger than %zu MB", kModelSizeLimit >> 20);
+    return Fail(failure, reason);
+}
+
+// The whole text of the file, or 0 with why there is none.
+int ReadText(FILE* file, TextStream* text, VRMLFailure* failure) {
+    switch (ReadTextStream(file, text)) {
+        case TextStreamRead::Whole: return 1;
+        case TextStreamRead::TooLarge: return FailTooLarge(failure);
+        case TextStreamRead::NoMemory: return Fail(failure, kNoMemory);
+    }
+    return 0;
 }
 
 }  // namespace
 
-void VRMLLoad(VRMLModel* model, const char* path) {
+int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure) {
+    std::snprintf(failure->path, sizeof failure->path, "%s", path);
     uint64_t size = 0;
     FILE* stream = OpenRegularFile(path, true, &size);
+    if (!stream) return Fail(failure, errno ? std::strerror(errno) : "not a regular file");
     // Too large to be a model: unreadable, before a byte of it is read.
-    if (!stream || size > kModelSizeLimit) {
-        char reason[sizeof vrmlOpenFailure.reason];
-        if (stream) {
-            std::snprintf(reason, sizeof reason, "larger than %zu MB", kModelSizeLimit >> 20);
-        } else {
-            std::snprintf(reason, sizeof reason, "%s", errno ? std::strerror(errno) : "not a regular file");
-        }
-        FailLoad(path, reason);
-    }
-    const char* failure = nullptr;
-    if (!VRMLCount(model, stream, &failure) || !VRMLParse(model, stream, &failure)) {
+    if (size > kModelSizeLimit) {
         std::fclose(stream);
-        FailLoad(path, failure);
+        return FailTooLarge(failure);
+    }
+    const int read = VRMLCount(model, stream, failure) && VRMLParse(model, stream, failure);
+    std::fclose(stream);
+    if (!read) {
+        VRMLFree(model);
+        return 0;
     }
     VRMLBounds(model);
-    std::fclose(stream);
+    return 1;
 }
 
 // The first pass: sizes every array from commas and minus signs. A search or
@@ -143,20 +157,19 @@ void* NewArray(uint64_t count, size_t entrySize) {
 }
 
 // Gives back what the pass made: the model empty, the text freed, why kept.
-int Refuse(VRMLModel* model, TextStream* text, const char* why, const char** failure) {
+int Refuse(VRMLModel* model, TextStream* text, const char* why, VRMLFailure* failure) {
     if (!model->objects) model->objectCount = 0;
     VRMLFree(model);
     FreeTextStream(text);
-    *failure = why;
-    return 0;
+    return Fail(failure, why);
 }
 
 }  // namespace
 
-int VRMLCount(VRMLModel* model, FILE* file, const char** failure) {
+int VRMLCount(VRMLModel* model, FILE* file, VRMLFailure* failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
-    if (!ReadTextStream(file, &text, failure)) return 0;
+    if (!ReadText(file, &text, failure)) return 0;
     char line[kLineSize] = {};
     model->cullFace = FindCullFace(line, &text);
     int open = 0;
@@ -299,13 +312,10 @@ void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*f
 
 }  // namespace
 
-int VRMLParse(VRMLModel* model, FILE* file, const char** failure) {
+int VRMLParse(VRMLModel* model, FILE* file, VRMLFailure* failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
-    if (!ReadTextStream(file, &text, failure)) {
-        VRMLFree(model);
-        return 0;
-    }
+    if (!ReadText(file, &text, failure)) return 0;
     char line[kLineSize] = {};
     ReadTextures(model, line, &text);
     ReadColours(model, line, &text);

@@ -1,5 +1,6 @@
 // What the Windows program gets from a key, made from an SDL key event: the
 // virtual key of a held key and the character the US layout's translation types.
+#include "shell/keys.h"
 #include "shell/sdl/sdl_shell.h"
 
 namespace {
@@ -7,10 +8,10 @@ namespace {
 // The keypad's arrow keys, by place: with NumLock off they are the arrows.
 int KeypadArrowOf(SDL_Scancode scancode) {
     switch (scancode) {
-        case SDL_SCANCODE_KP_4: return 37;
-        case SDL_SCANCODE_KP_8: return 38;
-        case SDL_SCANCODE_KP_6: return 39;
-        case SDL_SCANCODE_KP_2: return 40;
+        case SDL_SCANCODE_KP_4: return VK_LEFT;
+        case SDL_SCANCODE_KP_8: return VK_UP;
+        case SDL_SCANCODE_KP_6: return VK_RIGHT;
+        case SDL_SCANCODE_KP_2: return VK_DOWN;
         default: return 0;
     }
 }
@@ -18,14 +19,14 @@ int KeypadArrowOf(SDL_Scancode scancode) {
 // Taken by keycode, so Z and X follow the keyboard layout.
 int HeldKeyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return 17;
-        case SDLK_z: return 90;
-        case SDLK_x: return 88;
+        case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_z: return VK_Z;
+        case SDLK_x: return VK_X;
         default: return 0;
     }
 }
@@ -39,16 +40,16 @@ struct KeyCharacters {
 
 KeyCharacters CharactersOf(const SDL_Keysym& key) {
     switch (key.scancode) {
-        case SDL_SCANCODE_KP_PLUS: return {'+', '+', 0, 0};
-        case SDL_SCANCODE_KP_MINUS: return {'-', '-', 0, 0};
+        case SDL_SCANCODE_KP_PLUS: return {kCharPlus, kCharPlus, 0, 0};
+        case SDL_SCANCODE_KP_MINUS: return {kCharMinus, kCharMinus, 0, 0};
         default: break;
     }
     switch (key.sym) {
-        case SDLK_ESCAPE: return {27, 27, 27, 0};
-        case SDLK_SPACE: return {' ', ' ', ' ', 0};
-        case SDLK_LEFTBRACKET: return {'[', '{', 27, 0};
-        case SDLK_MINUS: return {'-', '_', 0, 31};
-        case SDLK_EQUALS: return {'=', '+', 0, 0};
+        case SDLK_ESCAPE: return {kCharEscape, kCharEscape, kCharEscape, 0};
+        case SDLK_SPACE: return {kCharSpace, kCharSpace, kCharSpace, 0};
+        case SDLK_LEFTBRACKET: return {'[', '{', kCharEscape, 0};
+        case SDLK_MINUS: return {kCharMinus, kCharUnderscore, 0, 31};
+        case SDLK_EQUALS: return {kCharEquals, kCharPlus, 0, 0};
         default: return {0, 0, 0, 0};
     }
 }

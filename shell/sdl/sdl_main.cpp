@@ -177,8 +177,6 @@ int main(int argc, char** argv) {
     // later, so it stops before SDL_Quit runs.
     SignalsCloseGame(1);
     std::atexit(StopSignalsClosingGame);
-    // Registered later, so it runs first: the box comes while the window is still up.
-    std::atexit(ReportModelOpenFailure);
     // The results box takes the focus from a full-screen game; that must not minimise it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
@@ -212,7 +210,8 @@ int main(int argc, char** argv) {
     // A swap that waited for the screen's refresh would slow the game below its timer.
     SDL_GL_SetSwapInterval(0);
 
-    StartGame();
+    VRMLFailure failure;
+    if (!StartGame(&failure)) return ReportModelFailure(failure);
     WarnAboutMissingParts();
 
     return RunEventLoop();

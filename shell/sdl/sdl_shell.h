@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "game/game.h"
+#include "vrml/vrml.h"
 
 // The Linux program's shell on SDL2, with its setup dialog and results box
 // on FLTK: what its files give each other and what the tests reach.
@@ -104,9 +105,9 @@ int ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1,
 // that goes without what it needs, a texture that could not be read or a
 // model that gave no object; the game plays on as ever.
 void WarnAboutMissingParts();
-// An exit handler: says which model file the reader could not open and why,
-// when that is what ends the process.
-void ReportModelOpenFailure();
+// Says which model file the game could not read, in which folder, and why.
+// Returns the exit code, as ReportStartFailure does.
+int ReportModelFailure(const VRMLFailure& failure);
 
 // sdl_signals.cpp: SIGTERM, SIGINT and SIGHUP end the program in every state.
 

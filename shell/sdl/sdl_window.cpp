@@ -326,17 +326,10 @@ int ReportStartFailure(const char* format, ...) {
     return SignalExitCode(1);
 }
 
-void ReportModelOpenFailure() {
-    if (!vrmlOpenFailure.path[0]) return;
+int ReportModelFailure(const VRMLFailure& failure) {
     char folder[1024];
     if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", "the working directory");
-    const int exitCode = ReportStartFailure("cannot open the model file %s in %s: %s", vrmlOpenFailure.path,
-                                            folder, vrmlOpenFailure.reason);
-    // The process is already ending with 1: a signal's code needs an end of its own, the display put back first.
-    if (exitCode != 1) {
-        SDL_Quit();
-        _exit(exitCode);
-    }
+    return ReportStartFailure("cannot open the model file %s in %s: %s", failure.path, folder, failure.reason);
 }
 
 namespace {

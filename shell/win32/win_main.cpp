@@ -68,7 +68,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
 
-    StartGame();
+    // A model file that cannot be read ends the program with 1, silently.
+    VRMLFailure failure;
+    if (!StartGame(&failure)) return 1;
 
     return RunMessageLoop();
 }

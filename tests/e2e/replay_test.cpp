@@ -296,11 +296,13 @@ TEST_F(ReplayTest, BadOptionsFail) {
     }
 }
 
+// The run ends with exit code 1 and says which model and why, in one line.
 TEST_F(ReplayTest, MissingModelEndsWithExitCodeOne) {
     std::filesystem::remove(data + "/score.wrl");
     const ReplayRun run = Replay("--data data", "tick");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.errors, "quibo-replay: cannot open the model file score.wrl: No such file or directory\n");
 }
 
 // What the tests put in place of an asset: a pipe nobody writes (which holds
@@ -310,7 +312,10 @@ enum class Stand { Fifo, Directory, Oversize };
 const struct {
     Stand stand;
     const char* what;
-} kStands[] = {{Stand::Fifo, "FIFO"}, {Stand::Directory, "directory"}, {Stand::Oversize, "oversize"}};
+    const char* reason;  // why a model reader refuses it
+} kStands[] = {{Stand::Fifo, "FIFO", "not a regular file"},
+               {Stand::Directory, "directory", "not a regular file"},
+               {Stand::Oversize, "oversize", "larger than 256 MB"}};
 
 bool MakeStand(Stand stand, const std::string& path, uintmax_t oversize, const std::string& header) {
     std::error_code error;
@@ -342,6 +347,7 @@ TEST_F(ReplayTest, UnreadableModelsEndWithExitCodeOne) {
         const ReplayRun run = Replay("--data data", "tick");
         EXPECT_EQ(run.exitCode, 1) << run.errors;
         EXPECT_TRUE(run.lines.empty());
+        EXPECT_EQ(run.errors, std::string("quibo-replay: cannot open the model file robot.wrl: ") + s.reason + "\n");
     }
 }
 

@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteFile("robot.wrl", data, size)) std::abort();
     // Start every input with slot 1 free, so the table never fills.
     texTable.nextTexSlot = 1;
-    LoadProps();
+    VRMLFailure failure;
+    // The file was just written: a failure here is the reader's fault.
+    if (!LoadProps(&failure)) std::abort();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-1.0, 1.0, -1.0, 1.0, -2.0, 2.0);
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     glCallList(2);
     glFinish();
     VRMLModel model{};
-    VRMLLoad(&model, "robot.wrl");
+    if (!VRMLLoad(&model, "robot.wrl", &failure)) std::abort();
     VRMLLog(&model);
     VRMLFree(&model);
     if (chdir(fuzzerDir) != 0) std::abort();

@@ -31,6 +31,7 @@ protected:
     }
     void TearDown() override { VRMLFree(&model); }
     VRMLModel model{};
+    VRMLFailure failure{};
 };
 
 struct ImageCase {
@@ -109,7 +110,7 @@ TEST_F(AssetTest, ModelsLoadEveryLineOfTheirFile) {
     for (const ModelCase& c : kModels) {
         SCOPED_TRACE(c.file);
         FileLayout layout = ReadLayout(c.file);
-        VRMLLoad(&model, c.file);
+        ASSERT_EQ(VRMLLoad(&model, c.file, &failure), 1) << failure.reason;
         EXPECT_EQ(model.cullFace, static_cast<GLenum>(GL_BACK));
         ASSERT_EQ(model.objectCount, c.objects);
         ASSERT_EQ(layout.poolTuples.size(), 3u);
@@ -150,7 +151,7 @@ TEST_F(AssetTest, ModelsLoadEveryLineOfTheirFile) {
 TEST_F(AssetTest, ModelsAreWoundCounterClockwiseWithOutwardNormals) {
     for (const ModelCase& c : kModels) {
         SCOPED_TRACE(c.file);
-        VRMLLoad(&model, c.file);
+        ASSERT_EQ(VRMLLoad(&model, c.file, &failure), 1) << failure.reason;
         double volume = 0;
         for (uint32_t i = 0; i < model.objectCount; ++i) {
             const VRMLObject& object = model.objects[i];
@@ -178,7 +179,7 @@ TEST_F(AssetTest, ModelTexturesAreFoundInTheDataFolder) {
     int textured = 0;
     for (const ModelCase& c : kModels) {
         SCOPED_TRACE(c.file);
-        VRMLLoad(&model, c.file);
+        ASSERT_EQ(VRMLLoad(&model, c.file, &failure), 1) << failure.reason;
         for (uint32_t i = 0; i < model.objectCount; ++i) {
             const VRMLObject& object = model.objects[i];
             if (object.textureName[0] == '\0') {
@@ -197,7 +198,7 @@ TEST_F(AssetTest, ModelTexturesAreFoundInTheDataFolder) {
 // At the game's scale the feet touch the floor: 0.1 below the origin, which
 // the game places at y = -1.9. The face plate and the visor look along +z.
 TEST_F(AssetTest, RobotStandsOnTheFloorFacingForward) {
-    VRMLLoad(&model, "robot.wrl");
+    ASSERT_EQ(VRMLLoad(&model, "robot.wrl", &failure), 1) << failure.reason;
     VRMLScale(&model, 1.7f / Largest(model));
     VRMLBounds(&model);
     EXPECT_NEAR(model.minY, -0.1f, 1e-5f);
@@ -222,7 +223,7 @@ TEST_F(AssetTest, RobotStandsOnTheFloorFacingForward) {
 // Scaled to 0.6 and placed at y = -1.94, the prize floats on or just above the
 // floor, centred on the vertical axis it spins about.
 TEST_F(AssetTest, PrizeSitsJustAboveTheFloorAroundItsSpinAxis) {
-    VRMLLoad(&model, "score.wrl");
+    ASSERT_EQ(VRMLLoad(&model, "score.wrl", &failure), 1) << failure.reason;
     VRMLScale(&model, 0.6f / Largest(model));
     VRMLBounds(&model);
     EXPECT_GE(model.minY, -0.06f);

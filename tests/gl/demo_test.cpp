@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
@@ -383,6 +384,72 @@ TEST_F(DemoTest, RecordingHoldsTheResultsBoxAndTheClose) {
                 ElementsAre("# size 320x240", "# filter nearest", "# fullscreen 1"));
     EXPECT_THAT(std::vector<std::string>(lines.begin() + 5, lines.end()),
                 ElementsAre("char 32", "ok", "tick", StartsWith("# checkpoint 1 0 0 "), "close"));
+}
+
+// A recorded game played back through the events: the same trace, tick for
+// tick, the keyboard ignored but for Esc, and the end with exit code 0.
+TEST_F(DemoTest, PlayingGivesTheRecordedGameBack) {
+    const std::string path = dir + "/rec.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    BeginDemoRecording();
+    std::vector<std::string> recorded;
+    char line[kTraceLineSize];
+    DemoTrace trace;
+    auto tick = [&](std::vector<std::string>* lines, int n) {
+        for (int i = 0; i < n; ++i) {
+            TimerTick();
+            TraceTick(&trace, line);
+            lines->push_back(line);
+        }
+    };
+    KeyDown(39);
+    tick(&recorded, 130);
+    KeyUp(39);
+    CharTyped(45);
+    KeyDown(38);
+    tick(&recorded, 90);
+    CharTyped(27);
+    ASSERT_EQ(platformCalls.back(), "quit 0");
+
+    ResetEvents();
+    ASSERT_EQ(Start({"--playdemo", path.c_str()}), 0);
+    trace = DemoTrace{};
+    std::vector<std::string> played;
+    for (int i = 0; i < 1000 && (platformCalls.empty() || platformCalls.back() != "quit 0"); ++i) {
+        KeyDown(37);
+        CharTyped(43);
+        const size_t before = platformCalls.size();
+        TimerTick();
+        // A timer event that played a tick showed its title.
+        if (platformCalls.size() > before && platformCalls[before].rfind("title ", 0) == 0) {
+            TraceTick(&trace, line);
+            played.push_back(line);
+        }
+    }
+    EXPECT_EQ(played, recorded);
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+    EXPECT_EQ(std::count(platformCalls.begin(), platformCalls.end(), "quit 0"), 1);
+}
+
+// A demo changed since it was checked stops at the line that no longer reads,
+// with exit code 2; nothing of it plays while the error is shown, though
+// timer events come meanwhile.
+TEST_F(DemoTest, ADemoChangedSinceItsStartEndsAtTheBadLine) {
+    // Comments put the changed lines far past what the reader's stream holds.
+    std::string played = std::string(kHeader) + "tick\n";
+    for (int i = 0; i < 100; ++i) played += "# " + std::string(150, 'x') + "\n";
+    const std::string path = Write("changed.txt", played + "tick\ntick\n");
+    ASSERT_EQ(Start({"--playdemo", path.c_str()}), 0);
+    Write("changed.txt", played + "bogus\ntick 5\n");
+    timerInErrorBox = true;
+    TimerTick();
+    TimerTick();
+    TimerTick();
+    ASSERT_EQ(platformCalls.size(), 6u);
+    EXPECT_THAT(platformCalls[0], StartsWith("title "));
+    EXPECT_THAT(platformCalls[1], StartsWith("error " + path + ": line 107: "));
+    EXPECT_THAT(std::vector<std::string>(platformCalls.begin() + 2, platformCalls.end()),
+                ElementsAre("display 0x0x16", "show cursor", "stop timer", "quit 2"));
 }
 
 // The tick of the last checkpoint in the file, 0 for none.

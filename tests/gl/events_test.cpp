@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -272,6 +274,19 @@ protected:
     std::string dir;
 };
 
+// A model file that cannot be read ends the start there, with its name and
+// why for the program to say: the robots are not placed.
+TEST_F(StartGameTest, AModelThatCannotBeReadFailsTheStart) {
+    ASSERT_EQ(unlink("score.wrl"), 0);
+    game = GameState{};
+    VRMLFailure failure{};
+    EXPECT_EQ(StartGame(&failure), 0);
+    EXPECT_STREQ(failure.path, "score.wrl");
+    EXPECT_STREQ(failure.reason, std::strerror(ENOENT));
+    EXPECT_EQ(game.robots[0].x, 0.0f);
+    EXPECT_EQ(game.robots[1].x, 0.0f);
+}
+
 TEST_F(StartGameTest, EverySlotTakesTheFilterOfTheSetting) {
     const struct {
         int bilinear;
@@ -285,7 +300,8 @@ TEST_F(StartGameTest, EverySlotTakesTheFilterOfTheSetting) {
         TexFree();
         texTable = TextureTable{};
         texTable.texFilter = c.filter == GL_LINEAR ? GL_NEAREST : GL_LINEAR;
-        StartGame();
+        VRMLFailure failure;
+        ASSERT_EQ(StartGame(&failure), 1) << failure.path << ": " << failure.reason;
         ASSERT_EQ(texTable.nextTexSlot, 5) << "floor, wall, flare and the robot's skin";
         for (int slot = 1; slot < texTable.nextTexSlot; ++slot) {
             SCOPED_TRACE(slot);

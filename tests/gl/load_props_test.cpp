@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,7 +38,8 @@ protected:
     void Load(const Vertices& robot, const Vertices& prize) {
         WriteModel(dir + "/robot.wrl", robot);
         WriteModel(dir + "/score.wrl", prize);
-        LoadProps();
+        VRMLFailure failure;
+        ASSERT_EQ(LoadProps(&failure), 1) << failure.path << ": " << failure.reason;
     }
     std::string dir;
 };
@@ -127,7 +130,8 @@ TEST_F(LoadPropsTest, RecordsEachModelsObjectsAndTextureSlots) {
     std::ofstream(dir + "/score.wrl").close();
     TexInit(100);
     texTable.nextTexSlot = 4;
-    LoadProps();
+    VRMLFailure failure{};
+    ASSERT_EQ(LoadProps(&failure), 1);
     EXPECT_STREQ(propLoads[0].path, "robot.wrl");
     EXPECT_EQ(propLoads[0].objectCount, 1u);
     EXPECT_EQ(propLoads[0].firstSlot, 4);
@@ -138,6 +142,29 @@ TEST_F(LoadPropsTest, RecordsEachModelsObjectsAndTextureSlots) {
     EXPECT_EQ(propLoads[1].endSlot, 5);
     TexFree();
     texTable = TextureTable{};
+}
+
+// A model file that cannot be read fails the load with its name and why: the
+// first that fails, as the robot is loaded before the prize. The scratch
+// model is left empty.
+TEST_F(LoadPropsTest, AModelThatCannotBeReadFailsWithItsName) {
+    const Vertices triangle = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    const struct {
+        std::vector<const char*> missing;
+        const char* named;
+    } cases[] = {{{"robot.wrl"}, "robot.wrl"}, {{"score.wrl"}, "score.wrl"}, {{"robot.wrl", "score.wrl"}, "robot.wrl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        WriteModel(dir + "/robot.wrl", triangle);
+        WriteModel(dir + "/score.wrl", triangle);
+        for (const char* name : c.missing) ASSERT_EQ(unlink(name), 0);
+        VRMLFailure failure{};
+        EXPECT_EQ(LoadProps(&failure), 0);
+        EXPECT_STREQ(failure.path, c.named);
+        EXPECT_STREQ(failure.reason, std::strerror(ENOENT));
+        EXPECT_EQ(propModel.vertices, nullptr);
+        EXPECT_EQ(propModel.objectCount, 0u);
+    }
 }
 
 }  // namespace

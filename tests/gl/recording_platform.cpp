@@ -7,6 +7,7 @@
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;
+bool timerInErrorBox = false;
 
 void ResetEvents() {
     game = GameState{};
@@ -17,6 +18,7 @@ void ResetEvents() {
     screenHeight = 0;
     resultsByScript = 0;
     platformCalls.clear();
+    timerInErrorBox = false;
     glDeleteLists(1, 3);
     InitGL();
 }
@@ -35,4 +37,7 @@ void PlatformSetDisplayMode(int width, int height, int bitsPerPixel) {
 void PlatformShowCursor() { platformCalls.push_back("show cursor"); }
 void PlatformStopTimer() { platformCalls.push_back("stop timer"); }
 void PlatformQuit(int exitCode) { platformCalls.push_back("quit " + std::to_string(exitCode)); }
-void PlatformShowError(const char* text) { platformCalls.push_back(std::string("error ") + text); }
+void PlatformShowError(const char* text) {
+    platformCalls.push_back(std::string("error ") + text);
+    if (timerInErrorBox) TimerTick();
+}

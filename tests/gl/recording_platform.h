@@ -5,6 +5,9 @@
 
 // Every platform call the game events make, in order, as readable lines.
 extern std::vector<std::string> platformCalls;
+// When set, an error is shown as the Windows program's message box shows it:
+// a timer event comes while it is open.
+extern bool timerInErrorBox;
 
 // The events layer as at start-up: a fresh game, the default light and
 // screen, no calls recorded, and the scene's GL state set up anew (a GL

@@ -149,5 +149,6 @@ void ModelFileTest::TearDown() {
 
 void ModelFileTest::LoadText(const std::string& text) {
     WriteFile("model.wrl", text);
-    VRMLLoad(&model, "model.wrl");
+    VRMLFailure failure;
+    ASSERT_EQ(VRMLLoad(&model, "model.wrl", &failure), 1) << failure.reason;
 }

@@ -345,17 +345,20 @@ TEST_F(VRMLReaderTest, EmptyAndStrangeFilesEnd) {
     }
 }
 
-// What a program's exit handler finds after the failed open.
-void PrintOpenFailure() {
-    std::fprintf(stderr, "failed <%s>: %s\n", vrmlOpenFailure.path, vrmlOpenFailure.reason);
+// A failed load leaves the model as empty as it came.
+void ExpectEmpty(const VRMLModel& model) {
+    EXPECT_EQ(model.vertices, nullptr);
+    EXPECT_EQ(model.normals, nullptr);
+    EXPECT_EQ(model.texCoords, nullptr);
+    EXPECT_EQ(model.objects, nullptr);
+    EXPECT_EQ(model.vertexCount + model.normalCount + model.texCoordCount + model.objectCount, 0u);
 }
 
-TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOneAndRecordsWhy) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(VRMLReaderTest, MissingFileFailsWithItsPathAndTheSystemsReason) {
     const std::string longName = std::string(300, 'm') + ".wrl";
     struct Case {
         std::string path;
-        std::string recorded;  // the path as the record holds it
+        std::string recorded;  // the path as the failure holds it
         int error;
     };
     const Case cases[] = {
@@ -365,25 +368,20 @@ TEST_F(VRMLReaderTest, MissingFileEndsTheProcessWithCodeOneAndRecordsWhy) {
         {longName, longName.substr(0, 255), ENAMETOOLONG},
     };
     for (const Case& c : cases) {
-        // The child runs its own set-up but never its tear-down: it removes its
-        // scratch directory itself before it ends.
-        EXPECT_EXIT(
-            {
-                ScratchLeave(dir);
-                std::atexit(PrintOpenFailure);
-                VRMLLoad(&model, c.path.c_str());
-            },
-            ::testing::ExitedWithCode(1), "failed <" + c.recorded + ">: " + std::strerror(c.error) + "\n")
-            << c.path;
+        SCOPED_TRACE(c.path);
+        VRMLFailure failure{};
+        EXPECT_EQ(VRMLLoad(&model, c.path.c_str(), &failure), 0);
+        EXPECT_EQ(failure.path, c.recorded);
+        EXPECT_STREQ(failure.reason, std::strerror(c.error));
+        ExpectEmpty(model);
     }
 }
 
 // A name that is no regular file, or a file too large to be a model, is a
-// model that cannot be opened: exit code 1, with why, before anything could
-// wait on a pipe without a writer or read an endless device. The oversize
-// file is sparse: one byte past the limit, none of it on disk.
-TEST_F(VRMLReaderTest, UnreadableFilesEndTheProcessWithCodeOneAndRecordWhy) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// model that cannot be read, refused before anything could wait on a pipe
+// without a writer or read an endless device. The oversize file is sparse:
+// one byte past the limit, none of it on disk.
+TEST_F(VRMLReaderTest, UnreadableFilesFailWithWhy) {
     ASSERT_EQ(mkfifo("fifo.wrl", 0600), 0);
     ASSERT_EQ(mkdir("directory.wrl", 0700), 0);
     WriteFile("oversize.wrl", "#VRML V1.0 ascii\n");
@@ -397,50 +395,42 @@ TEST_F(VRMLReaderTest, UnreadableFilesEndTheProcessWithCodeOneAndRecordWhy) {
                  {"oversize.wrl", "larger than 256 MB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        // The child removes its scratch directory as it ends, the files
-        // still in it while it loads; the alarm ends a child that waits.
-        static std::string childDir;
-        childDir = dir.path;
-        EXPECT_EXIT(
-            {
-                std::atexit([] {
-                    std::error_code ignored;
-                    std::filesystem::remove_all(childDir, ignored);
-                });
-                std::atexit(PrintOpenFailure);
-                alarm(20);
-                VRMLLoad(&model, c.path);
-                ScratchLeave(dir);
-            },
-            ::testing::ExitedWithCode(1), std::string("failed <") + c.path + ">: " + c.reason + "\n");
+        // The alarm ends a test that waits.
+        alarm(20);
+        VRMLFailure failure{};
+        EXPECT_EQ(VRMLLoad(&model, c.path, &failure), 0);
+        alarm(0);
+        EXPECT_STREQ(failure.path, c.path);
+        EXPECT_STREQ(failure.reason, c.reason);
+        ExpectEmpty(model);
+    }
+}
+
+// A stream that passes the size limit while it is read (what a model file
+// could grow into) fails either pass with the same reason, nothing allocated.
+TEST_F(VRMLReaderTest, AStreamPastTheSizeLimitFailsEitherPass) {
+    for (auto pass : {VRMLCount, VRMLParse}) {
+        FILE* endless = std::fopen("/dev/zero", "rb");
+        ASSERT_NE(endless, nullptr);
+        VRMLFailure failure{};
+        EXPECT_EQ(pass(&model, endless, &failure), 0);
+        std::fclose(endless);
+        EXPECT_STREQ(failure.reason, "larger than 256 MB");
+        ExpectEmpty(model);
     }
 }
 
 // The limit is the largest file read: the example model followed by zero
 // bytes up to exactly the limit loads (one byte more is refused above). The
-// file is sparse; the child that reads it holds its 256 MB for a moment.
+// file is sparse; reading it holds its 256 MB for a moment.
 TEST_F(VRMLReaderTest, AModelOfExactlyTheSizeLimitIsRead) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     WriteFile("limit.wrl", JoinLines(ExampleLines()));
     ASSERT_EQ(truncate("limit.wrl", off_t(kModelSizeLimit)), 0);
-    static std::string childDir;
-    childDir = dir.path;
-    EXPECT_EXIT(
-        {
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(childDir, ignored);
-            });
-            std::atexit([] {
-                if (vrmlOpenFailure.path[0]) PrintOpenFailure();
-            });
-            alarm(120);
-            VRMLLoad(&model, "limit.wrl");
-            std::fprintf(stderr, "read %u vertices, %u triangles\n", model.vertexCount,
-                         model.objectCount ? model.objects[0].triangleCount : 0u);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "^read 3 vertices, 1 triangles\n$");
+    VRMLFailure failure{};
+    ASSERT_EQ(VRMLLoad(&model, "limit.wrl", &failure), 1) << failure.reason;
+    EXPECT_EQ(model.vertexCount, 3u);
+    ASSERT_EQ(model.objectCount, 1u);
+    EXPECT_EQ(model.objects[0].triangleCount, 1u);
 }
 
 }  // namespace

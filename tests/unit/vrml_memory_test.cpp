@@ -91,20 +91,24 @@ WorstCase Worst(int k) {
     return cases[k];
 }
 
-// What a program's exit handler finds after a failed load.
-void PrintFailure() {
-    if (vrmlOpenFailure.path[0]) std::fprintf(stderr, "failed: %s\n", vrmlOpenFailure.reason);
-}
-
-// Loads path in this (forked) process, which it ends: 0 when the model
-// loaded with the given triangles in its first face set, 3 when otherwise.
-[[noreturn]] void LoadAndEnd(const std::string& path, uint32_t triangles) {
-    std::atexit(PrintFailure);
+// "loaded" when the model came with the given triangles in its first face
+// set, "failed: " and why when the load was refused, else "wrong".
+std::string LoadResult(const std::string& path, uint32_t triangles) {
     VRMLModel model{};
-    VRMLLoad(&model, path.c_str());
+    VRMLFailure failure{};
+    if (!VRMLLoad(&model, path.c_str(), &failure)) return std::string("failed: ") + failure.reason;
     const bool whole = model.objectCount >= 1 && model.objects[0].triangleCount == triangles;
     VRMLFree(&model);
-    std::exit(whole ? 0 : 3);
+    return whole ? "loaded" : "wrong";
+}
+
+// The same in this (forked) process, which it ends: 0 when loaded, 1 with
+// why on stderr when refused, 3 when otherwise.
+[[noreturn]] void LoadAndEnd(const std::string& path, uint32_t triangles) {
+    const std::string result = LoadResult(path, triangles);
+    if (result == "loaded") std::exit(0);
+    std::fprintf(stderr, "%s\n", result.c_str());
+    std::exit(result.rfind("failed: ", 0) == 0 ? 1 : 3);
 }
 
 TEST_F(VRMLMemoryTest, TheFormatsWorstCasesAreRefusedBeforeTheirArraysAreMade) {
@@ -113,7 +117,7 @@ TEST_F(VRMLMemoryTest, TheFormatsWorstCasesAreRefusedBeforeTheirArraysAreMade) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(c.name, c.head, c.line, (uint64_t(1) << 20) / c.line.size(), c.tail,
                                        (uint64_t(1) << 20) + 4096);
-        EXPECT_EXIT(LoadAndEnd(path, 0), ::testing::ExitedWithCode(1), std::string("failed: ") + kTooMuch + "\n");
+        EXPECT_EQ(LoadResult(path, 0), std::string("failed: ") + kTooMuch);
     }
 }
 
@@ -128,9 +132,9 @@ TEST_F(VRMLMemoryTest, TheBoundHoldsToTheByte) {
     const uint64_t size = (charged - kAllowance) / 8;
     const WorstCase c = Worst(0);
     const std::string fits = Write("fits.wrl", c.head, c.line, triangles / 254, c.tail, size);
-    EXPECT_EXIT(LoadAndEnd(fits, triangles), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(LoadResult(fits, triangles), "loaded");
     const std::string over = Write("over.wrl", c.head, c.line, triangles / 254, c.tail, size - 1);
-    EXPECT_EXIT(LoadAndEnd(over, triangles), ::testing::ExitedWithCode(1), std::string("failed: ") + kTooMuch + "\n");
+    EXPECT_EQ(LoadResult(over, triangles), std::string("failed: ") + kTooMuch);
 }
 
 // A size the system keeps of this process, in bytes: field "VmSize" for

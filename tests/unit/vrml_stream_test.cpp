@@ -27,8 +27,7 @@ TwoStreams Open(const std::string& text) {
         ADD_FAILURE() << "cannot write the text to a temporary file";
     }
     std::rewind(both.file);
-    const char* failure = nullptr;
-    if (!ReadTextStream(both.file, &both.memory, &failure)) ADD_FAILURE() << failure;
+    EXPECT_EQ(ReadTextStream(both.file, &both.memory), TextStreamRead::Whole);
     std::rewind(both.file);
     return both;
 }
@@ -161,25 +160,19 @@ TEST(TextStream, AnEmptyFileGivesNoLine) {
 }
 
 // A stream that never ends (what a model file could grow into while read)
-// is refused once it passes the limit, having taken no more than the limit:
-// at the end the peak memory is checked, in KB.
-TEST(TextStream, AStreamPastTheSizeLimitIsRefused) {
-    EXPECT_EXIT(
-        {
-            std::atexit([] {
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
-                if (usage.ru_maxrss > long(kModelSizeLimit / 1024) * 5 / 2) std::_Exit(2);
-            });
-            FILE* endless = std::fopen("/dev/zero", "rb");
-            if (!endless) std::_Exit(3);
-            TextStream text;
-            const char* failure = nullptr;
-            if (ReadTextStream(endless, &text, &failure) || text.text) std::_Exit(4);
-            std::fprintf(stderr, "%s\n", failure);
-            std::exit(1);
-        },
-        ::testing::ExitedWithCode(1), "^larger than 256 MB\n$");
+// is too large once it passes the limit, having taken no more than the limit:
+// the peak memory is checked, in KB. Nothing of it is kept.
+TEST(TextStream, AStreamPastTheSizeLimitIsTooLarge) {
+    FILE* endless = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(endless, nullptr);
+    TextStream text;
+    EXPECT_EQ(ReadTextStream(endless, &text), TextStreamRead::TooLarge);
+    std::fclose(endless);
+    EXPECT_EQ(text.text, nullptr);
+    EXPECT_EQ(text.size, 0u);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LE(usage.ru_maxrss, long(kModelSizeLimit / 1024) * 5 / 2);
 }
 
 // The helpers as the reader first had them.

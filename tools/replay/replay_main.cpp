@@ -176,7 +176,11 @@ int main(int argc, char** argv) {
     }
     ApplyOptions(options);
     resultsByScript = 1;
-    StartGame();
+    VRMLFailure failure;
+    if (!StartGame(&failure)) {
+        std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
+        return 1;
+    }
 
     int status = demo ? RunDemo(&demoReader, options.verify) : RunScript(script);
     if (status < 0) {

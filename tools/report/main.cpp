@@ -13,18 +13,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quibo-report MODEL.wrl\n");
         return 2;
     }
-    // VRMLLoad ends the process silently on a file it cannot open; say why first.
-    uint64_t size = 0;
-    FILE* probe = OpenRegularFile(argv[1], true, &size);
-    if (!probe) {
-        std::fprintf(stderr, "quibo-report: cannot open model %s\n", argv[1]);
-        return 1;
-    }
-    std::fclose(probe);
-    if (size > kModelSizeLimit) {
-        std::fprintf(stderr, "quibo-report: model %s is larger than %zu MB\n", argv[1], kModelSizeLimit >> 20);
-        return 1;
-    }
     // The model's textures are uploaded while it loads, so a context must be current.
     OffscreenContext* context = CreateOffscreenContext(64, 64);
     if (!context) {
@@ -33,7 +21,13 @@ int main(int argc, char** argv) {
     }
     TexInit(100);
     VRMLModel model{};
-    VRMLLoad(&model, argv[1]);
+    VRMLFailure failure;
+    if (!VRMLLoad(&model, argv[1], &failure)) {
+        std::fprintf(stderr, "quibo-report: cannot open model %s: %s\n", argv[1], failure.reason);
+        TexFree();
+        DestroyOffscreenContext(context);
+        return 1;
+    }
     const int written = VRMLLog(&model);
     const int error = errno;
     VRMLFree(&model);
