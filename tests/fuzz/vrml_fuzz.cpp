@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -78,15 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Start every input with slot 1 free, so the table never fills.
     texTable.nextTexSlot = 1;
     VRMLFailure failure;
-    // The file was just written: a failure here is the reader's fault.
-    if (!LoadProps(&failure)) std::abort();
+    // The file was just written, so it opens: the one refusal its contents
+    // may earn is for the memory a model of its size may not take.
+    if (!LoadProps(&failure)) {
+        if (std::strcmp(failure.reason, "needs more memory than a model of its size may take") != 0) std::abort();
+        if (chdir(fuzzerDir) != 0) std::abort();
+        return 0;
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-1.0, 1.0, -1.0, 1.0, -2.0, 2.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glCallList(2);
+    glCallList(kRobotList);
     glFinish();
     VRMLModel model{};
     if (!VRMLLoad(&model, "robot.wrl", &failure)) std::abort();
