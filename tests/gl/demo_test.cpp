@@ -482,9 +482,11 @@ TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
     ASSERT_EQ(Start({"--record", path.c_str()}), 0);
     BeginDemoRecording();
     int events = 0;
+    // The recorder's clock moves as the game's timer does.
     auto play = [&] {
         KeyDown(events % 2 ? 37 : 39);
         TimerTick();
+        clockMs += 10;
         KeyUp(events % 2 ? 37 : 39);
         ++events;
     };

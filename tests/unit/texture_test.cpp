@@ -170,14 +170,13 @@ TEST_F(LoadBMPRefusal, NamesThatAreNoRegularFile) {
     std::strcpy(address.sun_path, socketPath.c_str());
     ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listening, 1), 0);
-    // A socket cannot be opened at all: the system says why.
     const struct {
         std::string path;
         const char* what;
         const char* reason;
     } cases[] = {{fifo, "FIFO", "not a regular file"},
                  {directory, "directory", "not a regular file"},
-                 {socketPath, "socket", "No such device or address"},
+                 {socketPath, "socket", "not a regular file"},
                  {"/dev/zero", "device", "not a regular file"}};
     alarm(20);
     for (const auto& c : cases) ExpectRefused(c.path, c.what, c.reason);
