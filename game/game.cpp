@@ -1,6 +1,8 @@
 #include "game/game.h"
 
+#ifndef __EMSCRIPTEN__
 #include <quadmath.h>
+#endif
 
 #include <cmath>
 
@@ -35,11 +37,20 @@ float fMax(float a, float b) { return b > a ? b : a; }
 // rounds the wrong way only within about 2^-110 of a halfway point. The double
 // argument converts to __float128 exactly, so the functions see the very value
 // the caller computed.
+#ifdef __EMSCRIPTEN__
+// WebAssembly's long double is that same 113-bit format, with the C library's functions.
+double fCos(double x) { return static_cast<double>(cosl(static_cast<long double>(x))); }
+
+double fSin(double x) { return static_cast<double>(sinl(static_cast<long double>(x))); }
+
+double fAsin(double x) { return static_cast<double>(asinl(static_cast<long double>(x))); }
+#else
 double fCos(double x) { return static_cast<double>(cosq(static_cast<__float128>(x))); }
 
 double fSin(double x) { return static_cast<double>(sinq(static_cast<__float128>(x))); }
 
 double fAsin(double x) { return static_cast<double>(asinq(static_cast<__float128>(x))); }
+#endif
 
 void GameTick() {
     MovePlayer();

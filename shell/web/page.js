@@ -1,0 +1,210 @@
+// The page around the game: its data files, the setup form, the title line,
+// the results box, the messages, the demo download, and the trace mode for
+// tests (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
+"use strict";
+
+const pageStart = performance.now();
+const params = new URLSearchParams(location.search);
+const $ = (id) => document.getElementById(id);
+
+// Files the game reads from its working directory, fetched into it first.
+// One the server does not have is missing for the game too.
+async function fetchInto(url, path) {
+  const response = await fetch(url, { cache: "no-store" });
+  if (!response.ok) return false;
+  FS.writeFile(path, new Uint8Array(await response.arrayBuffer()));
+  return true;
+}
+
+async function loadData() {
+  FS.mkdir("/game");
+  FS.mkdir("/demos");
+  const list = await fetch("data/files.txt", { cache: "no-store" });
+  const names = list.ok ? (await list.text()).split("\n").filter((name) => /^[A-Za-z0-9_.-]+$/.test(name)) : [];
+  await Promise.all(names.map((name) => fetchInto("data/" + name, "/game/" + name)));
+  FS.chdir("/game");
+}
+
+const QuiboPage = {
+  recording: false,
+  saveTicks: new Set(),
+  frames: {},
+  framesDrawn: 0,
+
+  setTitle(text) {
+    document.title = text;
+    $("title").textContent = text;
+  },
+  showCanvas(fullScreen) {
+    $("setup").hidden = true;
+    $("game").hidden = false;
+    const canvas = $("canvas");
+    canvas.focus();
+    // Asked while the Start press is still being handled; a browser that
+    // refuses leaves the canvas in the page.
+    if (fullScreen && canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+  },
+  leaveFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  },
+  hideCursor() {
+    $("canvas").style.cursor = "none";
+  },
+  showCursor() {
+    $("canvas").style.cursor = "";
+  },
+  showResults(text, caption) {
+    $("results-caption").textContent = caption;
+    $("results-text").textContent = text;
+    // In full screen the box must be inside the full-screen element's layer.
+    const host = document.fullscreenElement ? document.fullscreenElement.parentElement : document.body;
+    if ($("results").parentElement !== host) host.appendChild($("results"));
+    $("results").hidden = false;
+  },
+  hideResults() {
+    $("results").hidden = true;
+  },
+  showError(text) {
+    const line = document.createElement("p");
+    line.textContent = text;
+    $("errors").appendChild(line);
+    console.error("quibo: " + text);
+  },
+  startFailed(text) {
+    $("loading").hidden = true;
+    $("failure").textContent = "Quibo cannot start: " + text;
+    $("failure").hidden = false;
+    document.title = "Quibo cannot start";
+    document.body.dataset.exitCode = "1";
+  },
+  gameEnded(exitCode) {
+    this.leaveFullScreen();
+    $("ended").textContent = "The game has ended (exit code " + exitCode + ").";
+    $("ended").hidden = false;
+    document.body.dataset.exitCode = String(exitCode);
+    if (this.recording) this.offerDemo();
+  },
+  offerDemo() {
+    let bytes;
+    try {
+      bytes = FS.readFile("/demos/record.txt");
+    } catch (e) {
+      this.showError("the recorded demo cannot be read");
+      return;
+    }
+    const link = $("download-link");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    $("download").hidden = false;
+    link.click();
+  },
+  frameDrawn(tick) {
+    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = (performance.now() - pageStart).toFixed(1);
+    // Read while the frame is still in the drawing buffer, before the task ends.
+    if (this.saveTicks.has(tick)) this.frames[tick] = $("canvas").toDataURL("image/png");
+  },
+  appendTrace(text) {
+    $("trace").appendChild(document.createTextNode(text));
+  },
+  traceDone(text, exitCode) {
+    this.appendTrace(text);
+    document.body.dataset.traceMs = (performance.now() - this.traceStart).toFixed(1);
+    document.body.dataset.exitCode = String(exitCode);
+    document.title = "Quibo trace done";
+  },
+};
+
+// Calls into the game; an exit from inside start-up (a model file that
+// cannot be read) comes back as an exception carrying its status.
+function callGame(name, types, args) {
+  try {
+    return Module.ccall(name, "number", types, args);
+  } catch (e) {
+    if (e && e.name === "ExitStatus") {
+      Module._WebStartFailed();
+    } else {
+      QuiboPage.startFailed(String(e));
+    }
+    return 1;
+  }
+}
+
+function finishStart(code) {
+  $("loading").hidden = true;
+  if (code !== 0) document.body.dataset.exitCode = String(code);
+}
+
+function startGame(resIndex, bilinear, fullScreen, playPath) {
+  const recordPath = QuiboPage.recording ? "/demos/record.txt" : "";
+  finishStart(callGame("WebStart", ["number", "number", "number", "string", "string"],
+                       [resIndex, bilinear, fullScreen, recordPath, playPath]));
+}
+
+async function startTrace() {
+  const size = /^(\d+)x(\d+)$/.exec(params.get("size") || "640x480");
+  for (const tick of (params.get("save") || "").split(",")) if (tick) QuiboPage.saveTicks.add(Number(tick));
+  if (!size || !(await fetchInto(params.get("script"), "/demos/script.txt"))) {
+    QuiboPage.startFailed("cannot read the script " + params.get("script"));
+    return;
+  }
+  $("trace").hidden = false;
+  QuiboPage.traceStart = performance.now();
+  finishStart(callGame("WebTrace", ["string", "number", "number", "number"],
+                       ["/demos/script.txt", Number(size[1]), Number(size[2]), params.get("fullscreen") === "1" ? 1 : 0]));
+}
+
+// The form: the dialog's settings, its defaults, Start or Enter.
+function showSetup() {
+  const form = $("setup");
+  $("size2").checked = true;
+  $("bilinear").checked = true;
+  form.hidden = false;
+  $("loading").hidden = true;
+  $("size2").focus();
+  const start = async () => {
+    form.onsubmit = (event) => event.preventDefault();
+    const resIndex = Number(form.querySelector("input[name=size]:checked").value);
+    QuiboPage.recording = $("record").checked;
+    const file = $("demo-file").files[0];
+    let playPath = "";
+    if (file) {
+      QuiboPage.recording = false;
+      FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
+      playPath = "/demos/picked.txt";
+    }
+    startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath);
+  };
+  form.onsubmit = (event) => {
+    event.preventDefault();
+    start();
+  };
+  // Enter is Start wherever the focus is in the form, as in the dialog.
+  form.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && !form.hidden) {
+      event.preventDefault();
+      form.requestSubmit();
+    }
+  });
+}
+
+$("results-ok").addEventListener("click", () => Module._WebResultsOk());
+
+var Module = {
+  noInitialRun: true,
+  canvas: $("canvas"),
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  onRuntimeInitialized: async () => {
+    await loadData();
+    if (params.get("trace") === "1" && params.get("script")) {
+      await startTrace();
+    } else if (params.get("demo")) {
+      if (!(await fetchInto(params.get("demo"), "/demos/play.txt"))) {
+        QuiboPage.startFailed("cannot read the demo " + params.get("demo"));
+        return;
+      }
+      startGame(2, 1, 0, "/demos/play.txt");
+    } else {
+      showSetup();
+    }
+  },
+};
