@@ -142,9 +142,9 @@ void EyeNormal(const float* m, const float* n, float* out) {
     const float det = a * c00 + b * c01 + c * c02;
     const float inv = det != 0.0f ? 1.0f / det : 0.0f;
     // The inverse's transpose is the cofactor matrix over the determinant.
-    out[0] = (c00 * n[0] + c10 * n[1] + c20 * n[2]) * inv;
-    out[1] = (c01 * n[0] + c11 * n[1] + c21 * n[2]) * inv;
-    out[2] = (c02 * n[0] + c12 * n[1] + c22 * n[2]) * inv;
+    out[0] = (c00 * n[0] + c01 * n[1] + c02 * n[2]) * inv;
+    out[1] = (c10 * n[0] + c11 * n[1] + c12 * n[2]) * inv;
+    out[2] = (c20 * n[0] + c21 * n[1] + c22 * n[2]) * inv;
 }
 
 float Clamp01(float v) {

@@ -14,6 +14,7 @@ import urllib.request
 import websocket
 
 CHROMIUM = "/usr/bin/chromium"
+GPU_FLAGS = os.environ.get("QUIBO_GPU_FLAGS", "--disable-gpu --enable-unsafe-swiftshader").split()
 
 
 class PageServer:
@@ -45,19 +46,19 @@ class Browser:
         os.makedirs(self.profile, exist_ok=True)
         self.log_path = os.path.join(work_dir, "chromium.log")
         flags = [
-            "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--headless", *GPU_FLAGS, "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--user-data-dir=" + self.profile, "--remote-debugging-address=127.0.0.1",
             "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
-            # Software WebGL is what a machine without a GPU has.
-            "--enable-unsafe-swiftshader",
         ]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
         self.log = open(self.log_path, "wb")
         self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"], stdout=self.log,
                                         stderr=subprocess.STDOUT)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 60
         while not os.path.exists(port_file) or len(open(port_file).read().split("\n")) < 2:
             if time.time() > deadline or self.process.poll() is not None:
