@@ -3,7 +3,6 @@
 // tests (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
 "use strict";
 
-const pageStart = performance.now();
 const params = new URLSearchParams(location.search);
 const $ = (id) => document.getElementById(id);
 
@@ -41,10 +40,16 @@ const QuiboPage = {
     const canvas = $("canvas");
     canvas.focus();
     // Asked while the Start press is still being handled; a browser that
-    // refuses leaves the canvas in the page.
-    if (fullScreen && canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+    // refuses leaves the canvas in the page. Esc would leave full screen
+    // instead of reaching the game; with the keyboard lock it is the game's.
+    if (fullScreen && canvas.requestFullscreen) {
+      canvas.requestFullscreen()
+        .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(["Escape"]))
+        .catch(() => {});
+    }
   },
   leaveFullScreen() {
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   },
   hideCursor() {
@@ -98,7 +103,8 @@ const QuiboPage = {
     link.click();
   },
   frameDrawn(tick) {
-    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = (performance.now() - pageStart).toFixed(1);
+    // From the start of the page's navigation.
+    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
     // Read while the frame is still in the drawing buffer, before the task ends.
     if (this.saveTicks.has(tick)) this.frames[tick] = $("canvas").toDataURL("image/png");
   },

@@ -73,10 +73,10 @@ void HostDrawingAreaSize(int* width, int* height) {
     *height = canvasHeight;
 }
 
-// The browser shows the canvas when the task that drew it ends; a trace run
-// saves the frames it was asked for first.
+// The browser shows the canvas when the task that drew it ends; the page
+// counts the frame first, and a trace run saves the frames it was asked for.
 void HostPresentFrame() {
-    if (traceRunning) EM_ASM({ QuiboPage.frameDrawn($0); }, traceTick);
+    EM_ASM({ QuiboPage.frameDrawn($0); }, traceRunning ? traceTick : 0);
 }
 
 void PlatformSetTitle(const char* text) {

@@ -1,6 +1,6 @@
-"""A small DevTools-protocol client for the browser tests: Debian's chromium,
-headless, in a profile of its own, talking to 127.0.0.1 only, and a static
-server of the page on 127.0.0.1."""
+"""A small DevTools-protocol client, for the browser tests and benchmarks:
+Debian's chromium, headless, in a profile of its own, talking to 127.0.0.1
+only, and a static server of the page on 127.0.0.1."""
 
 import functools
 import http.server
@@ -14,7 +14,8 @@ import urllib.request
 import websocket
 
 CHROMIUM = "/usr/bin/chromium"
-GPU_FLAGS = os.environ.get("QUIBO_GPU_FLAGS", "--disable-gpu --enable-unsafe-swiftshader").split()
+# No GPU: chromium's own software WebGL.
+SOFTWARE_GL_FLAGS = ["--disable-gpu", "--enable-unsafe-swiftshader"]
 
 
 class PageServer:
@@ -41,12 +42,12 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless chromium with one page, driven over the protocol."""
 
-    def __init__(self, work_dir, width=1280, height=1024):
+    def __init__(self, work_dir, gpu_flags=None, width=1280, height=1024):
         self.profile = os.path.join(work_dir, "profile")
         os.makedirs(self.profile, exist_ok=True)
         self.log_path = os.path.join(work_dir, "chromium.log")
         flags = [
-            "--headless", *GPU_FLAGS, "--disable-quic", "--no-first-run",
+            "--headless", *(gpu_flags or SOFTWARE_GL_FLAGS), "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--user-data-dir=" + self.profile, "--remote-debugging-address=127.0.0.1",
             "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
@@ -60,11 +61,15 @@ class Browser:
         self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"], stdout=self.log,
                                         stderr=subprocess.STDOUT)
         deadline = time.time() + 60
-        while not os.path.exists(port_file) or len(open(port_file).read().split("\n")) < 2:
+        lines = []
+        while len(lines) < 2:
             if time.time() > deadline or self.process.poll() is not None:
                 raise RuntimeError("chromium did not start:\n" + self.output())
             time.sleep(0.1)
-        port, browser_path = open(port_file).read().split("\n")[:2]
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    lines = f.read().split("\n")
+        port, browser_path = lines[:2]
         self.base = "http://127.0.0.1:%s" % port
         self.browser_ws = websocket.create_connection("ws://127.0.0.1:%s%s" % (port, browser_path), timeout=120)
         pages = []
@@ -115,13 +120,18 @@ class Browser:
     def wait_for(self, expression, what, limit=180):
         """Polls until the expression is truthy; its value. A generous limit: a busy machine is slow."""
         deadline = time.time() + limit
+        last_error = ""
         while time.time() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError as e:
+                # A page still loading may not have what the expression reads yet.
+                value, last_error = None, e
             if value:
                 return value
             time.sleep(0.1)
-        raise AssertionError("timed out waiting for %s; page says: %s; console: %s" % (
-            what, self.evaluate("document.body ? document.body.innerText.slice(0, 2000) : ''"),
+        raise AssertionError("timed out waiting for %s %s; page says: %s; console: %s" % (
+            what, last_error, self.evaluate("document.body ? document.body.innerText.slice(0, 2000) : ''"),
             "\n".join(self.console[-20:])))
 
     def key(self, key_code, key, code, down=True, modifiers=0, text=None):
