@@ -14,8 +14,9 @@ node "$web" >"$work/web.txt" 2>"$work/web.err" || { echo "FAIL: the web table pr
 lines=$(wc -l <"$work/linux.txt")
 [ "$lines" -gt 500000 ] || { echo "FAIL: the Linux table has only $lines lines" >&2; exit 1; }
 if ! cmp -s "$work/linux.txt" "$work/web.txt"; then
-  diff "$work/linux.txt" "$work/web.txt" | head -20 >&2
-  echo "FAIL: the web table differs from the Linux table ($(diff "$work/linux.txt" "$work/web.txt" | grep -c '^>') lines)" >&2
+  diff "$work/linux.txt" "$work/web.txt" >"$work/diff" || true
+  head -20 "$work/diff" >&2
+  echo "FAIL: the web table differs from the Linux table ($(grep -c '^>' "$work/diff") lines)" >&2
   exit 1
 fi
 echo "the web build's table equals the Linux build's: $lines cases"
