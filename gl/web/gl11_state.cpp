@@ -246,9 +246,11 @@ void EndPrimitive() {
             for (int i = 0; i + 2 < n; i += 3) Triangle(i, i + 1, i + 2, i + 2);
             break;
         case GL_QUADS:
+            // Split along the second diagonal, as desktop GL does, so the
+            // halves interpolate (and sample) as the desktop's do.
             for (int i = 0; i + 3 < n; i += 4) {
-                Triangle(i, i + 1, i + 2, i + 3);
-                Triangle(i, i + 2, i + 3, i + 3);
+                Triangle(i, i + 1, i + 3, i + 3);
+                Triangle(i + 1, i + 2, i + 3, i + 3);
             }
             break;
         case GL_QUAD_STRIP:
