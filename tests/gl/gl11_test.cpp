@@ -134,6 +134,16 @@ std::vector<unsigned char> Checkers(int size) {
     return image;
 }
 
+// Binds a name and gives it a checkered image of size x size in internal format 3.
+void CheckeredTexture(const Api& gl, GLuint name, int size, GLint filter) {
+    const std::vector<unsigned char> image = Checkers(size);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, 3, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+}
+
 struct Case {
     const char* name;
     std::function<void(const Api&, GLuint base)> draw;
@@ -173,12 +183,7 @@ const Case cases[] = {
      }},
     {"textured quads: a name never handed out, format 3, repeat, nearest",
      [](const Api& gl, GLuint base) {
-         const std::vector<unsigned char> image = Checkers(16);
-         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-         gl.BindTexture(GL_TEXTURE_2D, base + 7);
-         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-         gl.TexImage2D(GL_TEXTURE_2D, 0, 3, 16, 16, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+         CheckeredTexture(gl, base + 7, 16, GL_NEAREST);
          gl.Enable(GL_TEXTURE_2D);
          gl.Color4f(1.0f, 0.7f, 0.7f, 1.0f);
          gl.Begin(GL_QUADS);
@@ -194,12 +199,7 @@ const Case cases[] = {
      }},
     {"textured in a list, bilinear, then a translucent box and an additive quad",
      [](const Api& gl, GLuint base) {
-         const std::vector<unsigned char> image = Checkers(32);
-         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-         gl.BindTexture(GL_TEXTURE_2D, base + 9);
-         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-         gl.TexImage2D(GL_TEXTURE_2D, 0, 3, 32, 32, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+         CheckeredTexture(gl, base + 9, 32, GL_LINEAR);
          gl.NewList(base + 2, GL_COMPILE);
          gl.Enable(GL_TEXTURE_2D);
          gl.BindTexture(GL_TEXTURE_2D, base + 9);
