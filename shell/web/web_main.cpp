@@ -132,8 +132,4 @@ EMSCRIPTEN_KEEPALIVE void WebResultsOk() {
     DismissResults();
 }
 
-EMSCRIPTEN_KEEPALIVE void WebCloseRequest() {
-    if (running) CloseGame();
-}
-
 }  // extern "C"

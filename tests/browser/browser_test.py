@@ -302,6 +302,15 @@ class PlayTest(PageTest):
                 self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
                 self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
                 self.assertEqual(b.evaluate("document.title"), self.last_title(text))
+                # The same demo picked in the form's file field.
+                self.start_page()
+                b.wait_for("!document.getElementById('setup').hidden", "the form")
+                picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('demo-file')"})
+                b.call("DOM.setFileInputFiles", {"files": [os.path.join(HERE, "demos", name)],
+                                                 "objectId": picker["result"]["objectId"]})
+                self.press(ENTER)
+                self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+                self.assertEqual(b.evaluate("document.title"), self.last_title(text))
                 changed, tick = self.changed_turn(text)
                 self.put("changed-" + name, changed)
                 self.start_page("?demo=changed-" + name)
