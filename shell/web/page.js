@@ -37,13 +37,13 @@ const QuiboPage = {
   showCanvas(fullScreen) {
     $("setup").hidden = true;
     $("game").hidden = false;
-    const canvas = $("canvas");
-    canvas.focus();
+    $("canvas").focus();
     // Asked while the Start press is still being handled; a browser that
     // refuses leaves the canvas in the page. Esc would leave full screen
     // instead of reaching the game; with the keyboard lock it is the game's.
-    if (fullScreen && canvas.requestFullscreen) {
-      canvas.requestFullscreen()
+    const screen = $("screen");
+    if (fullScreen && screen.requestFullscreen) {
+      screen.requestFullscreen()
         .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(["Escape"]))
         .catch(() => {});
     }
@@ -61,9 +61,6 @@ const QuiboPage = {
   showResults(text, caption) {
     $("results-caption").textContent = caption;
     $("results-text").textContent = text;
-    // In full screen the box must be inside the full-screen element's layer.
-    const host = document.fullscreenElement ? document.fullscreenElement.parentElement : document.body;
-    if ($("results").parentElement !== host) host.appendChild($("results"));
     $("results").hidden = false;
   },
   hideResults() {

@@ -218,7 +218,7 @@ class PlayTest(PageTest):
         self.assertEqual(b.evaluate("document.activeElement.id"), "record")
         before = time.time()
         self.press(ENTER)
-        b.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'canvas'", "full screen")
+        b.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'screen'", "full screen")
         self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "1024x768")
         # Standing still, the player is caught; Space then opens the box.
         self.wait_title("Quibo! You 0 : Robots 1 !")
@@ -233,8 +233,13 @@ class PlayTest(PageTest):
         self.assertTrue(opened, "no results box after Space")
         self.assertEqual(b.evaluate("document.getElementById('results-caption').textContent"), "Game results")
         self.assertRegex(b.evaluate("document.getElementById('results-text').textContent"), r"^You 0, Robots [1-9]\d* !$")
-        # The box shows over the full-screen game, and the game ticks on under it.
-        self.assertTrue(b.evaluate("document.fullscreenElement.parentElement.contains(document.getElementById('results'))"))
+        # The box shows over the full-screen game (what is seen at its middle is
+        # the box), and the game ticks on under it.
+        self.assertEqual(b.evaluate(
+            "(() => { const r = document.getElementById('results').getBoundingClientRect();"
+            " const seen = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);"
+            " return document.getElementById('results').contains(seen)"
+            " && document.fullscreenElement.contains(seen); })()"), True)
         start = self.frames_drawn()
         b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 20), "frames under the box")
         self.press(ENTER)
