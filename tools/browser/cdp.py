@@ -18,6 +18,14 @@ CHROMIUM = "/usr/bin/chromium"
 SOFTWARE_GL_FLAGS = ["--disable-gpu", "--enable-unsafe-swiftshader"]
 
 
+def user_namespaces():
+    """True where this process may make a user namespace, which chromium's sandbox
+    needs as an ordinary user; a chroot (the fresh-machine check) allows none,
+    and there only our own page on 127.0.0.1 is ever loaded."""
+    return subprocess.run(["unshare", "--user", "true"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
 class PageServer:
     """Serves a folder on 127.0.0.1 at a free port, quietly, from a thread."""
 
@@ -52,7 +60,7 @@ class Browser:
             "--user-data-dir=" + self.profile, "--remote-debugging-address=127.0.0.1",
             "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
         ]
-        if os.geteuid() == 0:
+        if os.geteuid() == 0 or not user_namespaces():
             flags.append("--no-sandbox")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         if os.path.exists(port_file):
