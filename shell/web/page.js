@@ -6,13 +6,42 @@
 const params = new URLSearchParams(location.search);
 const $ = (id) => document.getElementById(id);
 
+// A demo or script is read line by line, but it is kept whole in the page's
+// memory first: one larger than any game would record is refused instead.
+const kMaxDemoBytes = 64 << 20;
+
 // Files the game reads from its working directory, fetched into it first.
-// One the server does not have is missing for the game too.
-async function fetchInto(url, path) {
-  const response = await fetch(url, { cache: "no-store" });
-  if (!response.ok) return false;
-  FS.writeFile(path, new Uint8Array(await response.arrayBuffer()));
-  return true;
+// One the server does not have is missing for the game too. Returns "" once
+// written, or why not.
+async function fetchInto(url, path, limit) {
+  let response;
+  try {
+    response = await fetch(url, { cache: "no-store" });
+  } catch (e) {
+    return "cannot fetch " + url;
+  }
+  if (!response.ok) return "cannot fetch " + url + " (HTTP " + response.status + ")";
+  const reader = response.body.getReader();
+  const chunks = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (limit && size > limit) {
+      reader.cancel();
+      return url + " is larger than " + (limit >> 20) + " MB";
+    }
+    chunks.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  FS.writeFile(path, bytes);
+  return "";
 }
 
 async function loadData() {
@@ -145,8 +174,9 @@ function startGame(resIndex, bilinear, fullScreen, playPath) {
 async function startTrace() {
   const size = /^(\d+)x(\d+)$/.exec(params.get("size") || "640x480");
   for (const tick of (params.get("save") || "").split(",")) if (tick) QuiboPage.saveTicks.add(Number(tick));
-  if (!size || !(await fetchInto(params.get("script"), "/demos/script.txt"))) {
-    QuiboPage.startFailed("cannot read the script " + params.get("script"));
+  const failed = size ? await fetchInto(params.get("script"), "/demos/script.txt", kMaxDemoBytes) : "bad size";
+  if (failed) {
+    QuiboPage.startFailed("cannot read the script: " + failed);
     return;
   }
   $("trace").hidden = false;
@@ -169,6 +199,11 @@ function showSetup() {
     QuiboPage.recording = $("record").checked;
     const file = $("demo-file").files[0];
     let playPath = "";
+    if (file && file.size > kMaxDemoBytes) {
+      QuiboPage.showError(file.name + " is larger than " + (kMaxDemoBytes >> 20) + " MB");
+      form.onsubmit = submit;
+      return;
+    }
     if (file) {
       QuiboPage.recording = false;
       FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
@@ -176,10 +211,11 @@ function showSetup() {
     }
     startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath);
   };
-  form.onsubmit = (event) => {
+  const submit = (event) => {
     event.preventDefault();
     start();
   };
+  form.onsubmit = submit;
   // Enter is Start wherever the focus is in the form, as in the dialog.
   form.addEventListener("keydown", (event) => {
     if (event.key === "Enter" && !form.hidden) {
@@ -201,8 +237,9 @@ var Module = {
     if (params.get("trace") === "1" && params.get("script")) {
       await startTrace();
     } else if (params.get("demo")) {
-      if (!(await fetchInto(params.get("demo"), "/demos/play.txt"))) {
-        QuiboPage.startFailed("cannot read the demo " + params.get("demo"));
+      const failed = await fetchInto(params.get("demo"), "/demos/play.txt", kMaxDemoBytes);
+      if (failed) {
+        QuiboPage.startFailed("cannot read the demo: " + failed);
         return;
       }
       startGame(2, 1, 0, "/demos/play.txt");

@@ -341,6 +341,19 @@ class PlayTest(PageTest):
         tick = next(int(line.split()[2]) for line in lines[at:] if line.startswith("# checkpoint "))
         return "".join(lines), tick
 
+    def test_a_demo_larger_than_any_recording_is_refused(self):
+        b = self.browser
+        path = os.path.join(self.site, "huge.txt")
+        with open(path, "wb") as f:
+            f.truncate((64 << 20) + 1)
+        try:
+            self.start_page("?demo=huge.txt")
+            self.assertEqual(self.wait_end(), 1)
+            self.assertEqual(b.evaluate("document.getElementById('failure').textContent"),
+                             "Quibo cannot start: cannot read the demo: huge.txt is larger than 64 MB")
+        finally:
+            os.remove(path)
+
     def test_a_missing_model_file_is_said_on_the_page(self):
         b = self.browser
         os.rename(os.path.join(self.site, "data", "robot.wrl"), os.path.join(self.work, "robot.wrl"))
