@@ -82,9 +82,37 @@ GLint glu11ScaleImage(GLenum format, GLint widthIn, GLint heightIn, GLenum typeI
 
 }  // extern "C"
 
-// What the layer's two halves give each other: the vertex state and lists
-// (gl11_state.cpp) hand finished triangles and raster state to the WebGL
-// side (gl11_draw.cpp).
+// What the layer's parts give each other: the commands as called
+// (gl11_lists.cpp) run on the vertex state (gl11_state.cpp), which hands
+// finished triangles and raster state to the WebGL side (gl11_draw.cpp).
+
+// gl11_state.cpp: each command as it runs, at once or from a list.
+void Gl11RunBegin(GLenum mode);
+void Gl11RunEnd();
+void Gl11RunVertex(float x, float y, float z);
+void Gl11RunNormal(const float* n);
+void Gl11RunColour(const float* rgba);
+void Gl11RunTexCoord(const float* st);
+void Gl11RunMatrixMode(GLenum mode);
+void Gl11RunLoadMatrix(const float* m);
+void Gl11RunMultMatrix(const float* m);
+void Gl11RunTranslate(float x, float y, float z);
+void Gl11RunRotate(float angle, float x, float y, float z);
+void Gl11RunScale(float x, float y, float z);
+void Gl11RunPushMatrix();
+void Gl11RunPopMatrix();
+void Gl11RunSwitch(GLenum cap, int on);
+void Gl11RunShadeModel(GLenum mode);
+void Gl11RunLight(GLenum light, GLenum name, const float* values);
+void Gl11RunColorMaterial(GLenum mode);
+// 1 between glBegin and glEnd.
+int Gl11InBegin();
+// Keeps the first error until glGetError reads it.
+void Gl11SetError(GLenum error);
+// gl11_lists.cpp: the list being compiled, 0 for none.
+GLuint Gl11CompilingList();
+
+// gl11_draw.cpp: the WebGL side.
 
 // One vertex as WebGL gets it: clip coordinates, the lit (or given) colour,
 // the texture coordinates.

@@ -1,11 +1,10 @@
 // The GL 1.1 subset's vertex side: current vertex attributes, the matrix
-// stacks, lighting per vertex, primitives made into triangles, and display
-// lists. Arithmetic is single precision in the order of a desktop GL's fixed
-// function, so the page draws what the desktop draws.
+// stacks, lighting per vertex, primitives made into triangles. Arithmetic is
+// single precision in the order of a desktop GL's fixed function, so the page
+// draws what the desktop draws.
 #include <cmath>
 #include <cstring>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "gl/web/gl11.h"
@@ -14,7 +13,6 @@ namespace {
 
 constexpr int kLightCount = 8;
 constexpr size_t kStackDepth = 32;
-constexpr int kListNesting = 64;
 
 struct Matrix {
     float m[16];
@@ -28,22 +26,6 @@ struct Light {
     float position[4] = {0.0f, 0.0f, 1.0f, 0.0f};  // eye coordinates
     float attenuation[3] = {1.0f, 0.0f, 0.0f};      // constant, linear, quadratic
     int enabled = 0;
-};
-
-// One command of a display list with its arguments.
-enum class Op {
-    Begin, End, Vertex, Normal, Colour, TexCoord, MatrixMode, LoadIdentity, PushMatrix, PopMatrix,
-    LoadMatrix, MultMatrix, Translate, Rotate, Scale, Viewport, Enable, Disable, ShadeModel, Light,
-    ColorMaterial, BlendFunc, CullFace, Clear, ClearColor, CallList, BindTexture, TexParameter, TexImage,
-};
-
-struct ListOp {
-    Op op;
-    GLenum e[2];
-    GLint i[6];
-    float f[4];
-    std::vector<float> matrix;
-    std::vector<unsigned char> pixels;
 };
 
 struct State {
@@ -72,12 +54,6 @@ struct State {
     GLenum primitive = GL_TRIANGLES;
     std::vector<Gl11Vertex> vertices;
     std::vector<Gl11Vertex> triangles;
-
-    std::unordered_map<GLuint, std::vector<ListOp>> lists;
-    GLuint compiling = 0;
-    GLenum compileMode = GL_COMPILE;
-    std::vector<ListOp> compiled;
-    int callDepth = 0;
 
     std::set<GLuint> handedOutTextures;
     GLenum error = GL_NO_ERROR;
@@ -401,172 +377,51 @@ void Pop() {
     state.mvpDirty = 1;
 }
 
-void CallList(GLuint list);
-
-void Execute(const ListOp& op) {
-    switch (op.op) {
-        case Op::Begin:
-            state.inBegin = 1;
-            state.primitive = op.e[0];
-            state.vertices.clear();
-            break;
-        case Op::End: EndPrimitive(); break;
-        case Op::Vertex: EmitVertex(op.f[0], op.f[1], op.f[2]); break;
-        case Op::Normal: std::memcpy(state.normal, op.f, sizeof state.normal); break;
-        case Op::Colour:
-            std::memcpy(state.colour, op.f, sizeof state.colour);
-            TrackColour();
-            break;
-        case Op::TexCoord: std::memcpy(state.texCoord, op.f, sizeof state.texCoord); break;
-        case Op::MatrixMode: state.matrixMode = op.e[0]; break;
-        case Op::LoadIdentity: std::memcpy(Top(), kIdentity.m, sizeof kIdentity.m); break;
-        case Op::PushMatrix: Push(); break;
-        case Op::PopMatrix: Pop(); break;
-        case Op::LoadMatrix: std::memcpy(Top(), op.matrix.data(), sizeof kIdentity.m); break;
-        case Op::MultMatrix: MultTop(op.matrix.data()); break;
-        case Op::Translate: Translate(op.f[0], op.f[1], op.f[2]); break;
-        case Op::Rotate: Rotate(op.f[0], op.f[1], op.f[2], op.f[3]); break;
-        case Op::Scale: Scale(op.f[0], op.f[1], op.f[2]); break;
-        case Op::Viewport: glViewport(op.i[0], op.i[1], op.i[2], op.i[3]); break;
-        case Op::Enable: Switch(op.e[0], 1); break;
-        case Op::Disable: Switch(op.e[0], 0); break;
-        case Op::ShadeModel: state.shadeModel = op.e[0]; break;
-        case Op::Light: SetLight(op.e[0], op.e[1], op.f); break;
-        case Op::ColorMaterial:
-            state.colorMaterialMode = op.e[1];
-            TrackColour();
-            break;
-        case Op::BlendFunc: glBlendFunc(op.e[0], op.e[1]); break;
-        case Op::CullFace: glCullFace(op.e[0]); break;
-        case Op::Clear: glClear(static_cast<GLbitfield>(op.i[0])); break;
-        case Op::ClearColor: glClearColor(op.f[0], op.f[1], op.f[2], op.f[3]); break;
-        case Op::CallList: CallList(static_cast<GLuint>(op.i[0])); break;
-        case Op::BindTexture: Gl11RasterBindTexture(static_cast<GLuint>(op.i[0])); break;
-        case Op::TexParameter: Gl11RasterTexParameter(op.e[0], op.i[0]); break;
-        case Op::TexImage:
-            Gl11RasterTexImage(op.i[0], op.i[1], op.i[2], op.e[0], op.e[1], op.pixels.empty() ? nullptr : op.pixels.data());
-            break;
-    }
-}
-
-void CallList(GLuint list) {
-    if (state.callDepth >= kListNesting) return;
-    const auto found = state.lists.find(list);
-    if (found == state.lists.end()) return;
-    ++state.callDepth;
-    for (const ListOp& op : found->second) Execute(op);
-    --state.callDepth;
-}
-
-// Runs a command, or records it while a list is compiled (and then runs it
-// too for GL_COMPILE_AND_EXECUTE).
-void Do(ListOp op) {
-    if (state.compiling) {
-        state.compiled.push_back(op);
-        if (state.compileMode == GL_COMPILE) return;
-    }
-    Execute(op);
-}
-
-ListOp Make(Op code) {
-    ListOp op{};
-    op.op = code;
-    return op;
-}
-
-ListOp WithEnums(Op code, GLenum a, GLenum b = 0) {
-    ListOp op = Make(code);
-    op.e[0] = a;
-    op.e[1] = b;
-    return op;
-}
-
-ListOp WithFloats(Op code, float a, float b, float c = 0.0f, float d = 0.0f) {
-    ListOp op = Make(code);
-    op.f[0] = a;
-    op.f[1] = b;
-    op.f[2] = c;
-    op.f[3] = d;
-    return op;
-}
-
-ListOp WithMatrix(Op code, const float* m) {
-    ListOp op = Make(code);
-    op.matrix.assign(m, m + 16);
-    return op;
-}
-
-ListOp WithInt(Op code, GLint value) {
-    ListOp op = Make(code);
-    op.i[0] = value;
-    return op;
-}
-
-// Bytes per row of an image as the unpack alignment lays it out.
-size_t RowBytes(GLsizei width, GLenum format, GLenum type, GLint alignment) {
-    int components = 4;
-    if (format == GL_RGB) components = 3;
-    if (format == GL_LUMINANCE_ALPHA) components = 2;
-    if (format == GL_LUMINANCE || format == GL_ALPHA) components = 1;
-    const size_t bytes = static_cast<size_t>(width) * components * (type == GL_UNSIGNED_BYTE ? 1 : 4);
-    const size_t a = alignment > 0 ? static_cast<size_t>(alignment) : 1;
-    return (bytes + a - 1) / a * a;
-}
-
 }  // namespace
 
+void Gl11SetError(GLenum error) {
+    SetError(error);
+}
+
+int Gl11InBegin() {
+    return state.inBegin;
+}
+
+void Gl11RunBegin(GLenum mode) {
+    state.inBegin = 1;
+    state.primitive = mode;
+    state.vertices.clear();
+}
+
+void Gl11RunEnd() { EndPrimitive(); }
+void Gl11RunVertex(float x, float y, float z) { EmitVertex(x, y, z); }
+void Gl11RunNormal(const float* n) { std::memcpy(state.normal, n, sizeof state.normal); }
+
+void Gl11RunColour(const float* rgba) {
+    std::memcpy(state.colour, rgba, sizeof state.colour);
+    TrackColour();
+}
+
+void Gl11RunTexCoord(const float* st) { std::memcpy(state.texCoord, st, sizeof state.texCoord); }
+void Gl11RunMatrixMode(GLenum mode) { state.matrixMode = mode; }
+void Gl11RunLoadMatrix(const float* m) { std::memcpy(Top(), m, sizeof kIdentity.m); }
+void Gl11RunMultMatrix(const float* m) { MultTop(m); }
+void Gl11RunTranslate(float x, float y, float z) { Translate(x, y, z); }
+void Gl11RunRotate(float angle, float x, float y, float z) { Rotate(angle, x, y, z); }
+void Gl11RunScale(float x, float y, float z) { Scale(x, y, z); }
+void Gl11RunPushMatrix() { Push(); }
+void Gl11RunPopMatrix() { Pop(); }
+void Gl11RunSwitch(GLenum cap, int on) { Switch(cap, on); }
+void Gl11RunShadeModel(GLenum mode) { state.shadeModel = mode; }
+void Gl11RunLight(GLenum light, GLenum name, const float* values) { SetLight(light, name, values); }
+
+void Gl11RunColorMaterial(GLenum mode) {
+    state.colorMaterialMode = mode;
+    TrackColour();
+}
+
+// The commands that never go into a list: queries, names, client state.
 extern "C" {
-
-void gl11Begin(GLenum mode) {
-    if (state.inBegin) {
-        SetError(GL_INVALID_OPERATION);
-        return;
-    }
-    Do(WithEnums(Op::Begin, mode));
-}
-void gl11End() { Do(Make(Op::End)); }
-void gl11Vertex3f(GLfloat x, GLfloat y, GLfloat z) { Do(WithFloats(Op::Vertex, x, y, z)); }
-void gl11Vertex3fv(const GLfloat* v) { Do(WithFloats(Op::Vertex, v[0], v[1], v[2])); }
-void gl11Normal3f(GLfloat x, GLfloat y, GLfloat z) { Do(WithFloats(Op::Normal, x, y, z)); }
-void gl11Normal3fv(const GLfloat* v) { Do(WithFloats(Op::Normal, v[0], v[1], v[2])); }
-void gl11Color3f(GLfloat r, GLfloat g, GLfloat b) { Do(WithFloats(Op::Colour, r, g, b, 1.0f)); }
-void gl11Color3fv(const GLfloat* v) { Do(WithFloats(Op::Colour, v[0], v[1], v[2], 1.0f)); }
-void gl11Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Do(WithFloats(Op::Colour, r, g, b, a)); }
-void gl11Color4fv(const GLfloat* v) { Do(WithFloats(Op::Colour, v[0], v[1], v[2], v[3])); }
-void gl11TexCoord2f(GLfloat s, GLfloat t) { Do(WithFloats(Op::TexCoord, s, t)); }
-void gl11TexCoord2fv(const GLfloat* v) { Do(WithFloats(Op::TexCoord, v[0], v[1])); }
-
-void gl11MatrixMode(GLenum mode) {
-    if (mode != GL_MODELVIEW && mode != GL_PROJECTION) {
-        SetError(GL_INVALID_ENUM);
-        return;
-    }
-    Do(WithEnums(Op::MatrixMode, mode));
-}
-void gl11LoadIdentity() { Do(Make(Op::LoadIdentity)); }
-void gl11PushMatrix() { Do(Make(Op::PushMatrix)); }
-void gl11PopMatrix() { Do(Make(Op::PopMatrix)); }
-void gl11LoadMatrixf(const GLfloat* m) { Do(WithMatrix(Op::LoadMatrix, m)); }
-void gl11MultMatrixf(const GLfloat* m) { Do(WithMatrix(Op::MultMatrix, m)); }
-void gl11MultMatrixd(const GLdouble* m) {
-    float single[16];
-    for (int k = 0; k < 16; ++k) single[k] = static_cast<float>(m[k]);
-    Do(WithMatrix(Op::MultMatrix, single));
-}
-void gl11Translatef(GLfloat x, GLfloat y, GLfloat z) { Do(WithFloats(Op::Translate, x, y, z)); }
-void gl11Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Do(WithFloats(Op::Rotate, angle, x, y, z)); }
-void gl11Scalef(GLfloat x, GLfloat y, GLfloat z) { Do(WithFloats(Op::Scale, x, y, z)); }
-void gl11Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    ListOp op = Make(Op::Viewport);
-    op.i[0] = x;
-    op.i[1] = y;
-    op.i[2] = width;
-    op.i[3] = height;
-    Do(op);
-}
-
-void gl11Enable(GLenum cap) { Do(WithEnums(Op::Enable, cap)); }
-void gl11Disable(GLenum cap) { Do(WithEnums(Op::Disable, cap)); }
 
 GLboolean gl11IsEnabled(GLenum cap) {
     if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLightCount) return state.lights[cap - GL_LIGHT0].enabled;
@@ -579,31 +434,12 @@ GLboolean gl11IsEnabled(GLenum cap) {
     }
 }
 
-void gl11ShadeModel(GLenum mode) { Do(WithEnums(Op::ShadeModel, mode)); }
-void gl11Lightf(GLenum light, GLenum name, GLfloat value) {
-    ListOp op = WithEnums(Op::Light, light, name);
-    op.f[0] = value;
-    Do(op);
-}
-void gl11Lightfv(GLenum light, GLenum name, const GLfloat* values) {
-    ListOp op = WithEnums(Op::Light, light, name);
-    const int count = name == GL_AMBIENT || name == GL_DIFFUSE || name == GL_SPECULAR || name == GL_POSITION ? 4 : 1;
-    std::memcpy(op.f, values, sizeof(float) * count);
-    Do(op);
-}
-void gl11ColorMaterial(GLenum face, GLenum mode) { Do(WithEnums(Op::ColorMaterial, face, mode)); }
-void gl11BlendFunc(GLenum source, GLenum destination) { Do(WithEnums(Op::BlendFunc, source, destination)); }
-void gl11CullFace(GLenum face) { Do(WithEnums(Op::CullFace, face)); }
-void gl11Clear(GLbitfield mask) { Do(WithInt(Op::Clear, static_cast<GLint>(mask))); }
-void gl11ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Do(WithFloats(Op::ClearColor, r, g, b, a)); }
-void gl11Flush() { glFlush(); }
-
 void gl11GetIntegerv(GLenum name, GLint* values) {
     switch (name) {
         case GL_MATRIX_MODE: values[0] = static_cast<GLint>(state.matrixMode); break;
         case GL_MODELVIEW_STACK_DEPTH: values[0] = static_cast<GLint>(state.modelview.size()); break;
         case GL_PROJECTION_STACK_DEPTH: values[0] = static_cast<GLint>(state.projection.size()); break;
-        case GL_LIST_INDEX: values[0] = static_cast<GLint>(state.compiling); break;
+        case GL_LIST_INDEX: values[0] = static_cast<GLint>(Gl11CompilingList()); break;
         case GL_SHADE_MODEL: values[0] = static_cast<GLint>(state.shadeModel); break;
         default: glGetIntegerv(name, values); break;
     }
@@ -614,47 +450,6 @@ GLenum gl11GetError() {
     state.error = GL_NO_ERROR;
     return error;
 }
-
-GLuint gl11GenLists(GLsizei range) {
-    if (range <= 0) return 0;
-    GLuint first = 1;
-    for (;;) {
-        GLsizei free = 0;
-        while (free < range && !state.lists.count(first + free)) ++free;
-        if (free == range) break;
-        first += free + 1;
-    }
-    // Taken: an empty list stands for each name until it is compiled.
-    for (GLsizei k = 0; k < range; ++k) state.lists[first + k];
-    return first;
-}
-
-void gl11NewList(GLuint list, GLenum mode) {
-    if (list == 0 || (mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE)) {
-        SetError(list == 0 ? GL_INVALID_VALUE : GL_INVALID_ENUM);
-        return;
-    }
-    if (state.compiling) {
-        SetError(GL_INVALID_OPERATION);
-        return;
-    }
-    state.compiling = list;
-    state.compileMode = mode;
-    state.compiled.clear();
-}
-
-void gl11EndList() {
-    if (!state.compiling) {
-        SetError(GL_INVALID_OPERATION);
-        return;
-    }
-    state.lists[state.compiling] = std::move(state.compiled);
-    state.compiled.clear();
-    state.compiling = 0;
-}
-
-void gl11CallList(GLuint list) { Do(WithInt(Op::CallList, static_cast<GLint>(list))); }
-GLboolean gl11IsList(GLuint list) { return state.lists.count(list) ? GL_TRUE : GL_FALSE; }
 
 // Names not handed out before and not made by a bind.
 void gl11GenTextures(GLsizei count, GLuint* names) {
@@ -670,51 +465,6 @@ void gl11DeleteTextures(GLsizei count, const GLuint* names) {
     for (GLsizei k = 0; k < count; ++k) state.handedOutTextures.erase(names[k]);
     Gl11RasterDeleteTextures(count, names);
 }
-
-void gl11BindTexture(GLenum target, GLuint name) {
-    if (target != GL_TEXTURE_2D) {
-        SetError(GL_INVALID_ENUM);
-        return;
-    }
-    Do(WithInt(Op::BindTexture, static_cast<GLint>(name)));
-}
-
-void gl11TexParameteri(GLenum target, GLenum name, GLint value) {
-    if (target != GL_TEXTURE_2D) {
-        SetError(GL_INVALID_ENUM);
-        return;
-    }
-    ListOp op = WithEnums(Op::TexParameter, name);
-    op.i[0] = value;
-    Do(op);
-}
-
-void gl11TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
-                    GLenum format, GLenum type, const void* pixels) {
-    if (target != GL_TEXTURE_2D || level != 0 || border != 0 || width < 0 || height < 0) {
-        SetError(target != GL_TEXTURE_2D ? GL_INVALID_ENUM : GL_INVALID_VALUE);
-        return;
-    }
-    ListOp op = WithEnums(Op::TexImage, format, type);
-    op.i[0] = internalFormat;
-    op.i[1] = width;
-    op.i[2] = height;
-    if (!state.compiling) {
-        // No copy outside a list: the caller's pixels are read at once.
-        Gl11RasterTexImage(internalFormat, width, height, format, type, pixels);
-        return;
-    }
-    if (pixels) {
-        GLint alignment = 4;
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        const size_t size = RowBytes(width, format, type, alignment) * static_cast<size_t>(height);
-        const auto* bytes = static_cast<const unsigned char*>(pixels);
-        op.pixels.assign(bytes, bytes + size);
-    }
-    Do(op);
-}
-
-void gl11PixelStorei(GLenum name, GLint value) { glPixelStorei(name, value); }
 
 void glu11Perspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     const double radians = fovy / 2 * M_PI / 180;
