@@ -144,6 +144,16 @@ void CheckeredTexture(const Api& gl, GLuint name, int size, GLint filter) {
     gl.TexImage2D(GL_TEXTURE_2D, 0, 3, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
 }
 
+// One textured quad: four corners of s, t, x, y, z.
+void TexturedQuad(const Api& gl, const float corners[4][5]) {
+    gl.Begin(GL_QUADS);
+    for (int k = 0; k < 4; ++k) {
+        gl.TexCoord2f(corners[k][0], corners[k][1]);
+        gl.Vertex3f(corners[k][2], corners[k][3], corners[k][4]);
+    }
+    gl.End();
+}
+
 struct Case {
     const char* name;
     std::function<void(const Api&, GLuint base)> draw;
@@ -186,16 +196,8 @@ const Case cases[] = {
          CheckeredTexture(gl, base + 7, 16, GL_NEAREST);
          gl.Enable(GL_TEXTURE_2D);
          gl.Color4f(1.0f, 0.7f, 0.7f, 1.0f);
-         gl.Begin(GL_QUADS);
-         gl.TexCoord2f(0.0f, 3.0f);
-         gl.Vertex3f(-3.0f, -2.0f, -2.0f);
-         gl.TexCoord2f(3.0f, 3.0f);
-         gl.Vertex3f(3.0f, -2.0f, -2.0f);
-         gl.TexCoord2f(3.0f, 0.0f);
-         gl.Vertex3f(3.0f, -2.0f, -12.0f);
-         gl.TexCoord2f(0.0f, 0.0f);
-         gl.Vertex3f(-3.0f, -2.0f, -12.0f);
-         gl.End();
+         const float ground[4][5] = {{0, 3, -3, -2, -2}, {3, 3, 3, -2, -2}, {3, 0, 3, -2, -12}, {0, 0, -3, -2, -12}};
+         TexturedQuad(gl, ground);
      }},
     {"textured in a list, bilinear, then a translucent box and an additive quad",
      [](const Api& gl, GLuint base) {
@@ -204,16 +206,8 @@ const Case cases[] = {
          gl.Enable(GL_TEXTURE_2D);
          gl.BindTexture(GL_TEXTURE_2D, base + 9);
          gl.Color4f(0.7f, 0.7f, 0.7f, 1.0f);
-         gl.Begin(GL_QUADS);
-         gl.TexCoord2f(0.0f, 2.0f);
-         gl.Vertex3f(-4.0f, -2.0f, -6.0f);
-         gl.TexCoord2f(9.0f, 2.0f);
-         gl.Vertex3f(4.0f, -2.0f, -9.0f);
-         gl.TexCoord2f(9.0f, 0.0f);
-         gl.Vertex3f(4.0f, 2.0f, -9.0f);
-         gl.TexCoord2f(0.0f, 0.0f);
-         gl.Vertex3f(-4.0f, 2.0f, -6.0f);
-         gl.End();
+         const float wall[4][5] = {{0, 2, -4, -2, -6}, {9, 2, 4, -2, -9}, {9, 0, 4, 2, -9}, {0, 0, -4, 2, -6}};
+         TexturedQuad(gl, wall);
          gl.Disable(GL_TEXTURE_2D);
          gl.EndList();
          gl.CallList(base + 2);
