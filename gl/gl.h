@@ -8,5 +8,10 @@
 #undef FindText
 #endif
 #endif
+#ifdef __EMSCRIPTEN__
+// The web page's GL 1.1 on WebGL, under the usual names.
+#include "gl/web/gl11_names.h"
+#else
 #include <GL/gl.h>
 #include <GL/glu.h>
+#endif

@@ -15,6 +15,8 @@
 #undef VK_RIGHT
 #undef VK_DOWN
 #undef VK_CONTROL
+#undef VK_ESCAPE
+#undef VK_SPACE
 #endif
 
 // Held keys.
@@ -26,6 +28,10 @@ constexpr int VK_CONTROL = 17;
 // A letter key's number is its capital letter's code.
 constexpr int VK_Z = 90;
 constexpr int VK_X = 88;
+// Keys that only type: a shell that is given key numbers (the web page) reads
+// the game's characters from them.
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
 
 // Typed characters: "+" or "=" brighter, "-" or "_" darker, Esc quits, Space
 // starts a new game after a capture.

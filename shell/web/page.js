@@ -1,0 +1,246 @@
+// The page around the game: its data files, the setup form, the title line,
+// the results box, the messages, the demo download, and the trace mode for
+// tests (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
+"use strict";
+
+const params = new URLSearchParams(location.search);
+const $ = (id) => document.getElementById(id);
+
+// A demo or script is read line by line, but it is kept whole in the page's
+// memory first: one larger than any game would record is refused instead.
+const kMaxDemoBytes = 64 << 20;
+
+// Files the game reads from its working directory, fetched into it first.
+// One the server does not have is missing for the game too. Returns "" once
+// written, or why not.
+async function fetchInto(url, path, limit) {
+  let response;
+  try {
+    response = await fetch(url, { cache: "no-store" });
+  } catch (e) {
+    return "cannot fetch " + url;
+  }
+  if (!response.ok) return "cannot fetch " + url + " (HTTP " + response.status + ")";
+  const reader = response.body.getReader();
+  const chunks = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (limit && size > limit) {
+      reader.cancel();
+      return url + " is larger than " + (limit >> 20) + " MB";
+    }
+    chunks.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  FS.writeFile(path, bytes);
+  return "";
+}
+
+async function loadData() {
+  FS.mkdir("/game");
+  FS.mkdir("/demos");
+  const list = await fetch("data/files.txt", { cache: "no-store" });
+  const names = list.ok ? (await list.text()).split("\n").filter((name) => /^[A-Za-z0-9_.-]+$/.test(name)) : [];
+  await Promise.all(names.map((name) => fetchInto("data/" + name, "/game/" + name)));
+  FS.chdir("/game");
+}
+
+const QuiboPage = {
+  recording: false,
+  saveTicks: new Set(),
+  frames: {},
+  framesDrawn: 0,
+
+  setTitle(text) {
+    document.title = text;
+    $("title").textContent = text;
+  },
+  showCanvas(fullScreen) {
+    $("setup").hidden = true;
+    $("game").hidden = false;
+    $("canvas").focus();
+    // Asked while the Start press is still being handled; a browser that
+    // refuses leaves the canvas in the page. Esc would leave full screen
+    // instead of reaching the game; with the keyboard lock it is the game's.
+    const screen = $("screen");
+    if (fullScreen && screen.requestFullscreen) {
+      screen.requestFullscreen()
+        .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(["Escape"]))
+        .catch(() => {});
+    }
+  },
+  leaveFullScreen() {
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  },
+  hideCursor() {
+    $("canvas").style.cursor = "none";
+  },
+  showCursor() {
+    $("canvas").style.cursor = "";
+  },
+  showResults(text, caption) {
+    $("results-caption").textContent = caption;
+    $("results-text").textContent = text;
+    $("results").hidden = false;
+  },
+  hideResults() {
+    $("results").hidden = true;
+  },
+  showError(text) {
+    const line = document.createElement("p");
+    line.textContent = text;
+    $("errors").appendChild(line);
+    console.error("quibo: " + text);
+  },
+  startFailed(text) {
+    $("loading").hidden = true;
+    $("failure").textContent = "Quibo cannot start: " + text;
+    $("failure").hidden = false;
+    document.title = "Quibo cannot start";
+    document.body.dataset.exitCode = "1";
+  },
+  gameEnded(exitCode) {
+    this.leaveFullScreen();
+    $("ended").textContent = "The game has ended (exit code " + exitCode + ").";
+    $("ended").hidden = false;
+    document.body.dataset.exitCode = String(exitCode);
+    if (this.recording) this.offerDemo();
+  },
+  offerDemo() {
+    let bytes;
+    try {
+      bytes = FS.readFile("/demos/record.txt");
+    } catch (e) {
+      this.showError("the recorded demo cannot be read");
+      return;
+    }
+    const link = $("download-link");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    $("download").hidden = false;
+    link.click();
+  },
+  frameDrawn(tick) {
+    // From the start of the page's navigation.
+    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
+    // Read while the frame is still in the drawing buffer, before the task ends.
+    if (this.saveTicks.has(tick)) this.frames[tick] = $("canvas").toDataURL("image/png");
+  },
+  appendTrace(text) {
+    $("trace").appendChild(document.createTextNode(text));
+  },
+  traceDone(text, exitCode) {
+    this.appendTrace(text);
+    document.body.dataset.traceMs = (performance.now() - this.traceStart).toFixed(1);
+    document.body.dataset.exitCode = String(exitCode);
+    document.title = "Quibo trace done";
+  },
+};
+
+// Calls into the game; the game says its own failures on the page, so an
+// exception is a fault of the page, said as it is.
+function callGame(name, types, args) {
+  try {
+    return Module.ccall(name, "number", types, args);
+  } catch (e) {
+    QuiboPage.startFailed(String(e));
+    return 1;
+  }
+}
+
+function finishStart(code) {
+  $("loading").hidden = true;
+  if (code !== 0) document.body.dataset.exitCode = String(code);
+}
+
+function startGame(resIndex, bilinear, fullScreen, playPath) {
+  const recordPath = QuiboPage.recording ? "/demos/record.txt" : "";
+  finishStart(callGame("WebStart", ["number", "number", "number", "string", "string"],
+                       [resIndex, bilinear, fullScreen, recordPath, playPath]));
+}
+
+async function startTrace() {
+  const size = /^(\d+)x(\d+)$/.exec(params.get("size") || "640x480");
+  for (const tick of (params.get("save") || "").split(",")) if (tick) QuiboPage.saveTicks.add(Number(tick));
+  const failed = size ? await fetchInto(params.get("script"), "/demos/script.txt", kMaxDemoBytes) : "bad size";
+  if (failed) {
+    QuiboPage.startFailed("cannot read the script: " + failed);
+    return;
+  }
+  $("trace").hidden = false;
+  QuiboPage.traceStart = performance.now();
+  finishStart(callGame("WebTrace", ["string", "number", "number", "number"],
+                       ["/demos/script.txt", Number(size[1]), Number(size[2]), params.get("fullscreen") === "1" ? 1 : 0]));
+}
+
+// The form: the dialog's settings, its defaults, Start or Enter.
+function showSetup() {
+  const form = $("setup");
+  $("size2").checked = true;
+  $("bilinear").checked = true;
+  form.hidden = false;
+  $("loading").hidden = true;
+  $("size2").focus();
+  const start = async () => {
+    form.onsubmit = (event) => event.preventDefault();
+    const resIndex = Number(form.querySelector("input[name=size]:checked").value);
+    QuiboPage.recording = $("record").checked;
+    const file = $("demo-file").files[0];
+    let playPath = "";
+    if (file && file.size > kMaxDemoBytes) {
+      QuiboPage.showError(file.name + " is larger than " + (kMaxDemoBytes >> 20) + " MB");
+      form.onsubmit = submit;
+      return;
+    }
+    if (file) {
+      QuiboPage.recording = false;
+      FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
+      playPath = "/demos/picked.txt";
+    }
+    startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath);
+  };
+  const submit = (event) => {
+    event.preventDefault();
+    start();
+  };
+  form.onsubmit = submit;
+  // Enter is Start wherever the focus is in the form, as in the dialog.
+  form.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && !form.hidden) {
+      event.preventDefault();
+      form.requestSubmit();
+    }
+  });
+}
+
+$("results-ok").addEventListener("click", () => Module._WebResultsOk());
+
+var Module = {
+  noInitialRun: true,
+  canvas: $("canvas"),
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  onRuntimeInitialized: async () => {
+    await loadData();
+    if (params.get("trace") === "1" && params.get("script")) {
+      await startTrace();
+    } else if (params.get("demo")) {
+      const failed = await fetchInto(params.get("demo"), "/demos/play.txt", kMaxDemoBytes);
+      if (failed) {
+        QuiboPage.startFailed("cannot read the demo: " + failed);
+        return;
+      }
+      startGame(2, 1, 0, "/demos/play.txt");
+    } else {
+      showSetup();
+    }
+  },
+};

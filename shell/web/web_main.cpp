@@ -1,0 +1,122 @@
+// The web page's start and loop: the page's form (or a demo) gives the
+// settings, then the same start-up steps as the other programs, then a 10 ms
+// timer. Keys come from the window's DOM key events.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+
+#include "game/game.h"
+#include "shell/demo.h"
+#include "shell/events.h"
+#include "shell/platform.h"
+#include "shell/web/web_shell.h"
+#include "vrml/vrml.h"
+
+namespace {
+
+// A window timer raises the game's 6 ms to 10 ms, so the page plays at the
+// other programs' speed.
+constexpr int kBeatsPerSecond = 100;
+
+int running = 0;
+
+void Beat() {
+    TimerTick();
+    SyncResultsBox();
+}
+
+// The results box's OK: recorded like the other programs' box.
+void DismissResults() {
+    if (!ScriptedResultsText() || DemoPlaying()) return;
+    RecordDemoEvent(DemoEvent::Ok, 0);
+    RunDemoCommand(DemoCommand{DemoEvent::Ok, 0});
+    SyncResultsBox();
+}
+
+// Returns 1 for a key the game takes, so the browser does nothing else with
+// it: no scrolling by the arrows, no zoom by Ctrl and "-", and Space and Esc
+// give no keypress after.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
+    if (!running) return 0;
+    const int pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // While the box is open the keyboard is the box's.
+    if (ScriptedResultsText()) {
+        if (pressed && event->keyCode == 13) DismissResults();
+        return event->keyCode == 13;
+    }
+    const WebKey key = TranslateWebKey(
+        WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey});
+    if (key.virtualKey) {
+        if (pressed) {
+            KeyDown(key.virtualKey);
+        } else {
+            KeyUp(key.virtualKey);
+        }
+    }
+    if (key.character && running) CharTyped(key.character);
+    SyncResultsBox();
+    return key.virtualKey != 0 || key.character != 0;
+}
+
+}  // namespace
+
+void StartGameLoop() {
+    running = 1;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
+    emscripten_set_main_loop(Beat, kBeatsPerSecond, 0);
+}
+
+void PlatformStopTimer() {
+    emscripten_cancel_main_loop();
+}
+
+void PlatformQuit(int exitCode) {
+    if (traceRunning) {
+        TraceQuit();
+        return;
+    }
+    running = 0;
+    emscripten_cancel_main_loop();
+    EM_ASM({ QuiboPage.gameEnded($0); }, exitCode);
+}
+
+extern "C" {
+
+// The page's start: the form's settings, and the demo to record into or to
+// play (empty for none). 0 once the game runs; else the exit code after the
+// page has been told why.
+EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, const char* recordPath,
+                                  const char* playPath) {
+    GameOptions options;
+    if (recordPath[0]) options.recordPath = recordPath;
+    if (playPath[0]) options.playPath = playPath;
+    if (const int failed = StartDemo(options, "quibo (web)")) return failed;
+    // A demo that plays brings its own settings.
+    if (!DemoPlaying()) {
+        game.resIndex = resIndex >= 0 && resIndex < 5 ? resIndex : 2;
+        game.bilinear = bilinear != 0;
+        game.fullScreen = fullScreen != 0;
+    }
+    BeginDemoRecording();
+    ScreenSize(&screenWidth, &screenHeight);
+    const int* size = game.resolutions[game.resIndex];
+    char error[200];
+    if (!CreateCanvasContext(size[0], size[1], game.fullScreen, error, sizeof error)) {
+        ShowStartFailure(error);
+        return 1;
+    }
+    EM_ASM({ QuiboPage.hideCursor(); });
+    // The box's dismissal is an event of its own: the page cannot wait in a call.
+    resultsByScript = 1;
+    if (!StartGameOrSay()) return 1;
+    StartGameLoop();
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebResultsOk() {
+    DismissResults();
+}
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+// The page's side of the platform seams: the canvas and its WebGL context,
+// the title, the results box, the messages. The page's script (page.js)
+// holds the elements; these calls hand it what the game says.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "render/render.h"
+#include "shell/events.h"
+#include "shell/platform.h"
+#include "shell/web/web_shell.h"
+
+namespace {
+
+int canvasWidth = 640;
+int canvasHeight = 480;
+char shownTitle[256] = "";
+int resultsShown = 0;
+
+}  // namespace
+
+int CreateCanvasContext(int width, int height, int fullScreen, char* error, int errorSize) {
+    canvasWidth = width;
+    canvasHeight = height;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    EM_ASM({ QuiboPage.showCanvas($0); }, fullScreen);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    // Opaque, 16 bits of depth or more, no multisampling: the pixels the
+    // desktop draws, not blended into the page.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0) {
+        std::snprintf(error, static_cast<size_t>(errorSize), "this browser gives the page no WebGL (error %d)",
+                      static_cast<int>(context));
+        return 0;
+    }
+    emscripten_webgl_make_context_current(context);
+    return 1;
+}
+
+void ScreenSize(int* width, int* height) {
+    *width = EM_ASM_INT({ return screen.width; });
+    *height = EM_ASM_INT({ return screen.height; });
+}
+
+void SyncResultsBox() {
+    const char* text = ScriptedResultsText();
+    if ((text != nullptr) == (resultsShown != 0)) return;
+    resultsShown = text != nullptr;
+    if (text) {
+        EM_ASM({ QuiboPage.showResults(UTF8ToString($0), "Game results"); }, text);
+    } else {
+        EM_ASM({ QuiboPage.hideResults(); });
+    }
+}
+
+void ShowStartFailure(const char* text) {
+    EM_ASM({ QuiboPage.startFailed(UTF8ToString($0)); }, text);
+}
+
+int StartGameOrSay() {
+    VRMLFailure failure;
+    if (StartGame(&failure)) return 1;
+    char text[sizeof failure.path + sizeof failure.reason + 64];
+    std::snprintf(text, sizeof text, "cannot open the model file %s: %s", failure.path, failure.reason);
+    ShowStartFailure(text);
+    return 0;
+}
+
+void HostDrawingAreaSize(int* width, int* height) {
+    *width = canvasWidth;
+    *height = canvasHeight;
+}
+
+// The browser shows the canvas when the task that drew it ends; the page
+// counts the frame first, and a trace run saves the frames it was asked for.
+void HostPresentFrame() {
+    EM_ASM({ QuiboPage.frameDrawn($0); }, traceRunning ? traceTick : 0);
+}
+
+void PlatformSetTitle(const char* text) {
+    // The page is written only when the text changes: most ticks keep it.
+    if (std::strcmp(text, shownTitle) == 0) return;
+    std::snprintf(shownTitle, sizeof shownTitle, "%s", text);
+    EM_ASM({ QuiboPage.setTitle(UTF8ToString($0)); }, text);
+}
+
+// The events layer leaves the box to SyncResultsBox here (its dismissal is an
+// event of its own); this shows the same box.
+void PlatformShowResults(const char* text, const char* caption) {
+    EM_ASM({ QuiboPage.showResults(UTF8ToString($0), UTF8ToString($1)); }, text, caption);
+}
+
+void PlatformShowError(const char* text) {
+    EM_ASM({ QuiboPage.showError(UTF8ToString($0)); }, text);
+}
+
+// The page cannot switch the display; it leaves full screen instead.
+void PlatformSetDisplayMode(int, int, int) {
+    EM_ASM({ QuiboPage.leaveFullScreen(); });
+}
+
+void PlatformShowCursor() {
+    EM_ASM({ QuiboPage.showCursor(); });
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The web page's shell on Emscripten: what its files give each other. The
+// page's own script (page.js) holds the form, the boxes and the downloads;
+// these are the game's side of it.
+
+// web_keys.cpp: what a DOM key event gives the game. The DOM's keyCode is the
+// Windows virtual-key number; the characters are those the Windows program's
+// translation types with the US layout, by shift state, as the Linux program
+// makes them too.
+struct WebKey {
+    int virtualKey;  // 0 for a key not in the game's key map
+    int character;   // 0 for none; presses only
+};
+
+struct WebKeyEvent {
+    int keyCode;
+    int pressed;
+    int ctrl, shift, alt;
+};
+
+WebKey TranslateWebKey(const WebKeyEvent& event);
+
+// web_page.cpp: the page's services, the canvas and the GL context.
+
+// Sizes the canvas to width x height pixels and makes its WebGL context
+// current; full screen asks the browser to show the canvas on the whole
+// screen. 0 with the reason in error when WebGL cannot be had.
+int CreateCanvasContext(int width, int height, int fullScreen, char* error, int errorSize);
+// The screen's size, as the desktop size of the other programs.
+void ScreenSize(int* width, int* height);
+// Shows the results box while the events layer holds one open, hides it after.
+void SyncResultsBox();
+// Says on the page why the game cannot start.
+void ShowStartFailure(const char* text);
+// The shared start of the game; a model file it cannot read is said on the
+// page, which file and why. 1 when the game is up.
+int StartGameOrSay();
+
+// web_main.cpp: the game's loop. A timer of 10 ms (what a window timer
+// makes of the game's 6 ms) runs TimerTick; keys reach the events layer.
+void StartGameLoop();
+
+// web_trace.cpp: trace mode. While a trace runs, the frame of each tick may
+// be saved, and the game's end ends the run instead of the page.
+extern int traceRunning;
+extern int traceTick;
+void TraceQuit();

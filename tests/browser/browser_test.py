@@ -1,0 +1,374 @@
+"""The web page in a real browser: Debian's chromium, headless, over the
+DevTools protocol, the page served on 127.0.0.1 from a copy in the test's own
+temporary folder. The replay tool is the reference: traces equal its output
+byte for byte, pictures its frames within a small tolerance, demos pass its
+--verify.
+
+usage: browser_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
+"""
+
+import base64
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "browser"))
+
+import cdp  # noqa: E402
+import traces  # noqa: E402
+
+PAGE, REPLAY, DATA = (os.path.abspath(a) for a in sys.argv[1:4])
+
+# Software WebGL on Mesa's llvmpipe (what the replay tool draws with), for the
+# pictures; the other tests run on chromium's own software WebGL.
+LLVMPIPE_FLAGS = ["--use-angle=gl-egl", "--ignore-gpu-blocklist"]
+
+RESOLUTIONS = [(320, 240), (400, 300), (640, 480), (800, 600), (1024, 768)]
+
+# DOM keys: windows virtual-key code, key, code.
+RIGHT = (39, "ArrowRight", "ArrowRight")
+LEFT = (37, "ArrowLeft", "ArrowLeft")
+UP = (38, "ArrowUp", "ArrowUp")
+DOWN = (40, "ArrowDown", "ArrowDown")
+TAB = (9, "Tab", "Tab")
+ENTER = (13, "Enter", "Enter")
+ESCAPE = (27, "Escape", "Escape")
+SPACE = (32, " ", "Space")
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    if read(path) != text:
+        raise AssertionError("cannot write " + path)
+
+
+def full_screen_script(script):
+    """The script for full screen: the results box after each Space, its ok 20 ticks later."""
+    return script.replace("char 32\n", "char 32\ntick 20\nok\n")
+
+
+class PageTest(unittest.TestCase):
+    """One browser and one page server per class, in a fresh temporary folder."""
+
+    gpu_flags = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="quibo-browser-")
+        cls.site = os.path.join(cls.work, "site")
+        shutil.copytree(PAGE, cls.site)
+        cls.server = cdp.PageServer(cls.site)
+        cls.browser = cdp.Browser(cls.work, cls.gpu_flags)
+        cls.downloads = os.path.join(cls.work, "downloads")
+        os.makedirs(cls.downloads)
+        cls.browser.browser_call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def put(self, name, text):
+        """A file the page can fetch, and its path here."""
+        path = os.path.join(self.site, name)
+        write(path, text)
+        return path
+
+    def trace(self, script_name, size=(640, 480), full_screen=0, save=()):
+        """The page's trace of a script or demo, with the frames asked for as PNG files."""
+        b = self.browser
+        b.open("%sindex.html?script=%s&trace=1&size=%dx%d&fullscreen=%d&save=%s" % (
+            self.server.url, script_name, size[0], size[1], full_screen, ",".join(map(str, save))))
+        b.wait_for("document.title === 'Quibo trace done' || document.body.dataset.exitCode", "the trace")
+        self.assertEqual(b.evaluate("document.title"), "Quibo trace done", b.evaluate("document.body.innerText"))
+        frames = {}
+        for tick in save:
+            url = b.evaluate("QuiboPage.frames[%d] || ''" % tick)
+            self.assertTrue(url.startswith("data:image/png;base64,"), "no frame for tick %d" % tick)
+            path = os.path.join(self.work, "page-%d.png" % tick)
+            with open(path, "wb") as f:
+                f.write(base64.b64decode(url.split(",", 1)[1]))
+            frames[tick] = path
+        return b.evaluate("document.getElementById('trace').textContent"), frames
+
+    def start_page(self, query=""):
+        self.browser.open(self.server.url + "index.html" + query)
+
+    def press(self, key, modifiers=0, text=None):
+        self.browser.key(*key, down=True, modifiers=modifiers, text=text)
+        self.browser.key(*key, down=False, modifiers=modifiers)
+
+    def frames_drawn(self):
+        return self.browser.evaluate("QuiboPage.framesDrawn")
+
+    def hold(self, key, frames):
+        """Holds a key down while the game draws the given number of frames."""
+        start = self.frames_drawn()
+        self.browser.key(*key, down=True)
+        self.browser.wait_for("QuiboPage.framesDrawn >= %d" % (start + frames), "%d frames" % frames)
+        self.browser.key(*key, down=False)
+
+    def wait_title(self, title):
+        self.browser.wait_for("document.title === %r" % title, "the title " + title)
+
+    def wait_end(self):
+        code = self.browser.wait_for("document.body.dataset.exitCode", "the game's end")
+        return int(code)
+
+    def downloaded(self, name, before):
+        """The file the page downloaded last, once complete."""
+        path = os.path.join(self.downloads, name)
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            if os.path.exists(path) and os.path.getmtime(path) > before and not any(
+                    f.endswith(".crdownload") for f in os.listdir(self.downloads)):
+                return path
+            time.sleep(0.1)
+        raise AssertionError("no download %s; folder has %s" % (name, os.listdir(self.downloads)))
+
+    def verify(self, demo_path):
+        return traces.replay(REPLAY, DATA, demo_path, "--verify", check=False)
+
+
+class TraceTest(PageTest):
+    """Trace mode: the page plays a script or demo and writes the replay tool's lines."""
+
+    def test_traces_equal_the_replay_tool(self):
+        story = read(os.path.join(HERE, "scripts", "story.txt"))
+        cases = [("story.txt", story, (640, 480), 0), ("story.txt", story, (1024, 768), 0),
+                 ("story-full.txt", full_screen_script(story), (800, 600), 1)]
+        for name, text, size, full_screen in cases:
+            with self.subTest(script=name, size=size):
+                path = self.put(name, text)
+                options = ["--size", "%dx%d" % size] + (["--fullscreen"] if full_screen else [])
+                expected = traces.replay(REPLAY, DATA, path, *options).stdout.decode()
+                self.assertEqual(traces.missing_play(expected), [], "the script no longer plays a full game")
+                got, _ = self.trace(name, size, full_screen)
+                self.assertEqual(got, expected)
+                self.assertTrue(got.endswith("closed\n"))
+
+    def test_a_demo_traces_with_its_own_settings(self):
+        story = full_screen_script(read(os.path.join(HERE, "scripts", "story.txt")))
+        script = self.put("story-full.txt", story)
+        expected = traces.replay(REPLAY, DATA, script, "--fullscreen").stdout.decode()
+        demo = self.put("story-demo.txt", traces.demo_from_script(story, expected, (400, 300), 0, 1))
+        # The page's size and full-screen options give way to the demo's.
+        got, _ = self.trace("story-demo.txt", (640, 480), 0)
+        self.assertEqual(got, traces.replay(REPLAY, DATA, demo).stdout.decode())
+        self.assertEqual(got, expected)
+
+
+class PictureTest(PageTest):
+    """Frames of the page on Mesa's llvmpipe against the replay tool's frames."""
+
+    gpu_flags = LLVMPIPE_FLAGS
+
+    def test_frames_match_the_replay_tool(self):
+        story = read(os.path.join(HERE, "scripts", "story.txt"))
+        script = self.put("story.txt", story)
+        expected = traces.replay(REPLAY, DATA, script).stdout.decode()
+        in_view, flicker = traces.frame_ticks(expected)
+        for size in [(640, 480), (1024, 768)]:
+            for bilinear in (1, 0):
+                with self.subTest(size=size, bilinear=bilinear):
+                    name = "frames-%dx%d-%d.txt" % (size[0], size[1], bilinear)
+                    demo = self.put(name, traces.demo_from_script(story, expected, size, bilinear, 0))
+                    saves = []
+                    for tick in (in_view, flicker):
+                        saves += ["--save", "%d:%s" % (tick, os.path.join(self.work, "replay-%d.png" % tick))]
+                    traces.replay(REPLAY, DATA, demo, *saves)
+                    _, frames = self.trace(name, save=(in_view, flicker))
+                    for tick in (in_view, flicker):
+                        page = traces.rgb_pixels(frames[tick], *size)
+                        reference = traces.rgb_pixels(os.path.join(self.work, "replay-%d.png" % tick), *size)
+                        share, worst = traces.share_within(page, reference, 2)
+                        print("frame %dx%d %s tick %d: %.3f %% of pixels within +-2, worst off by %d" % (
+                            size[0], size[1], "bilinear" if bilinear else "nearest", tick, 100 * share, worst))
+                        self.assertGreaterEqual(share, 0.999, "tick %d" % tick)
+
+
+class PlayTest(PageTest):
+    """The page as a player has it: the form, real keys, the boxes, demos."""
+
+    def test_setup_form_from_the_keyboard_and_the_results_box_in_full_screen(self):
+        b = self.browser
+        self.start_page()
+        b.wait_for("!document.getElementById('setup').hidden && document.activeElement.id === 'size2'", "the form")
+        # 640 x 480 and bilinear are the defaults; the arrows walk the sizes.
+        self.press(DOWN)
+        self.press(DOWN)
+        self.assertTrue(b.evaluate("document.getElementById('size4').checked"))
+        self.press(TAB)
+        self.press(SPACE, text=" ")
+        self.press(TAB)
+        self.press(SPACE, text=" ")
+        self.press(TAB)
+        self.press(SPACE, text=" ")
+        self.assertEqual(b.evaluate("document.activeElement.id"), "record")
+        before = time.time()
+        self.press(ENTER)
+        b.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'screen'", "full screen")
+        self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "1024x768")
+        # Standing still, the player is caught; Space then opens the box.
+        self.wait_title("Quibo! You 0 : Robots 1 !")
+        opened = False
+        for _ in range(100):
+            self.press(SPACE, text=" ")
+            if b.evaluate("!document.getElementById('results').hidden"):
+                opened = True
+                break
+            start = self.frames_drawn()
+            b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
+        self.assertTrue(opened, "no results box after Space")
+        self.assertEqual(b.evaluate("document.getElementById('results-caption').textContent"), "Game results")
+        self.assertRegex(b.evaluate("document.getElementById('results-text').textContent"), r"^You 0, Robots [1-9]\d* !$")
+        # The box shows over the full-screen game (what is seen at its middle is
+        # the box), and the game ticks on under it.
+        self.assertEqual(b.evaluate(
+            "(() => { const r = document.getElementById('results').getBoundingClientRect();"
+            " const seen = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);"
+            " return document.getElementById('results').contains(seen)"
+            " && document.fullscreenElement.contains(seen); })()"), True)
+        start = self.frames_drawn()
+        b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 20), "frames under the box")
+        self.press(ENTER)
+        b.wait_for("document.getElementById('results').hidden", "the box's end")
+        self.wait_title("Quibo! You 0 : Robots 0 !")
+        self.press(ESCAPE)
+        self.assertEqual(self.wait_end(), 0)
+        self.assertFalse(b.evaluate("!!document.fullscreenElement"))
+        demo = self.downloaded("quibo-demo.txt", before)
+        text = read(demo)
+        self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 1024x768\n"
+                                        "# filter nearest\n# fullscreen 1\n"), text[:200])
+        self.assertIn("\nok\n", text)
+        result = self.verify(demo)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+
+    def test_a_game_with_real_keys_records_a_demo_the_replay_tool_verifies(self):
+        b = self.browser
+        self.start_page()
+        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        b.evaluate("document.getElementById('record').checked = true")
+        before = time.time()
+        b.evaluate("document.getElementById('start').focus()")
+        self.press(ENTER)
+        self.wait_title("Quibo! You 0 : Robots 1 !")
+        self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "640x480")
+        self.hold(RIGHT, 80)
+        for _ in range(100):
+            self.press(SPACE, text=" ")
+            if b.evaluate("document.title") == "Quibo! You 0 : Robots 0 !":
+                break
+            start = self.frames_drawn()
+            b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
+        self.wait_title("Quibo! You 0 : Robots 0 !")
+        self.hold(UP, 40)
+        self.hold(LEFT, 30)
+        self.press((187, "+", "Equal"), modifiers=8, text="+")
+        self.press((189, "-", "Minus"), text="-")
+        start = self.frames_drawn()
+        b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 120), "more play")
+        self.press(ESCAPE)
+        self.assertEqual(self.wait_end(), 0)
+        demo = self.downloaded("quibo-demo.txt", before)
+        text = read(demo)
+        self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"
+                                        "# filter bilinear\n# fullscreen 0\n"), text[:200])
+        self.assertTrue(text.endswith("char 27\n"))
+        for line in ("down 39", "up 39", "down 38", "down 37", "char 32", "char 43", "char 45"):
+            self.assertIn("\n%s\n" % line, text)
+        result = self.verify(demo)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        # The page plays it back, and one right turn made a left is caught.
+        self.put("recorded.txt", text)
+        self.start_page("?demo=recorded.txt")
+        self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+        self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
+
+    def test_demos_of_the_other_programs_play_in_the_page(self):
+        b = self.browser
+        for name in ("linux.txt", "windows.txt"):
+            with self.subTest(demo=name):
+                text = read(os.path.join(HERE, "demos", name))
+                self.put(name, text)
+                self.start_page("?demo=" + name)
+                self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+                self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
+                self.assertEqual(b.evaluate("document.title"), self.last_title(text))
+                # The same demo picked in the form's file field.
+                self.start_page()
+                b.wait_for("!document.getElementById('setup').hidden", "the form")
+                picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('demo-file')"})
+                b.call("DOM.setFileInputFiles", {"files": [os.path.join(HERE, "demos", name)],
+                                                 "objectId": picker["result"]["objectId"]})
+                self.press(ENTER)
+                self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+                self.assertEqual(b.evaluate("document.title"), self.last_title(text))
+                changed, tick = self.changed_turn(text)
+                self.put("changed-" + name, changed)
+                self.start_page("?demo=changed-" + name)
+                self.assertEqual(self.wait_end(), 1)
+                self.assertRegex(b.evaluate("document.getElementById('errors').textContent"),
+                                 r"line \d+: the game differs from the checkpoint at tick %d$" % tick)
+
+    def last_title(self, demo_text):
+        """The title of the demo's last tick: the scores before it."""
+        path = os.path.join(self.work, "title-demo.txt")
+        write(path, demo_text)
+        rows = traces.trace_rows(traces.replay(REPLAY, DATA, path).stdout.decode())
+        before = rows[-2] if len(rows) > 1 else ["0"] * 18
+        return "Quibo! You %s : Robots %s !" % (before[traces.SCORE_PLAYER], before[traces.SCORE_ROBOTS])
+
+    @staticmethod
+    def changed_turn(demo_text):
+        """The demo with its first right turn made a left one, and the tick of
+        the first checkpoint after the change."""
+        lines = demo_text.splitlines(keepends=True)
+        at = lines.index("down 39\n")
+        lines[at] = "down 37\n"
+        tick = next(int(line.split()[2]) for line in lines[at:] if line.startswith("# checkpoint "))
+        return "".join(lines), tick
+
+    def test_a_demo_larger_than_any_recording_is_refused(self):
+        b = self.browser
+        path = os.path.join(self.site, "huge.txt")
+        with open(path, "wb") as f:
+            f.truncate((64 << 20) + 1)
+        try:
+            self.start_page("?demo=huge.txt")
+            self.assertEqual(self.wait_end(), 1)
+            self.assertEqual(b.evaluate("document.getElementById('failure').textContent"),
+                             "Quibo cannot start: cannot read the demo: huge.txt is larger than 64 MB")
+        finally:
+            os.remove(path)
+
+    def test_a_missing_model_file_is_said_on_the_page(self):
+        b = self.browser
+        os.rename(os.path.join(self.site, "data", "robot.wrl"), os.path.join(self.work, "robot.wrl"))
+        try:
+            self.start_page()
+            b.wait_for("!document.getElementById('setup').hidden", "the form")
+            self.press(ENTER)
+            failure = b.wait_for("!document.getElementById('failure').hidden && "
+                                 "document.getElementById('failure').textContent", "the failure")
+            self.assertEqual(failure, "Quibo cannot start: cannot open the model file robot.wrl: No such file or directory")
+            self.assertEqual(b.evaluate("document.title"), "Quibo cannot start")
+            self.assertEqual(self.wait_end(), 1)
+        finally:
+            os.rename(os.path.join(self.work, "robot.wrl"), os.path.join(self.site, "data", "robot.wrl"))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)

@@ -1,0 +1,167 @@
+"""A small DevTools-protocol client, for the browser tests and benchmarks:
+Debian's chromium, headless, in a profile of its own, talking to 127.0.0.1
+only, and a static server of the page on 127.0.0.1."""
+
+import functools
+import http.server
+import json
+import os
+import subprocess
+import threading
+import time
+import urllib.request
+
+import websocket
+
+CHROMIUM = "/usr/bin/chromium"
+# No GPU: chromium's own software WebGL.
+SOFTWARE_GL_FLAGS = ["--disable-gpu", "--enable-unsafe-swiftshader"]
+
+
+def user_namespaces():
+    """True where this process may make a user namespace, which chromium's sandbox
+    needs as an ordinary user; a chroot (the fresh-machine check) allows none,
+    and there only our own page on 127.0.0.1 is ever loaded."""
+    return subprocess.run(["unshare", "--user", "true"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
+class PageServer:
+    """Serves a folder on 127.0.0.1 at a free port, quietly, from a thread."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """One headless chromium with one page, driven over the protocol."""
+
+    def __init__(self, work_dir, gpu_flags=None, width=1280, height=1024):
+        self.profile = os.path.join(work_dir, "profile")
+        os.makedirs(self.profile, exist_ok=True)
+        self.log_path = os.path.join(work_dir, "chromium.log")
+        flags = [
+            "--headless", *(gpu_flags or SOFTWARE_GL_FLAGS), "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--user-data-dir=" + self.profile, "--remote-debugging-address=127.0.0.1",
+            "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
+        ]
+        if os.geteuid() == 0 or not user_namespaces():
+            flags.append("--no-sandbox")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        self.log = open(self.log_path, "wb")
+        self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"], stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        deadline = time.time() + 60
+        lines = []
+        while len(lines) < 2:
+            if time.time() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start:\n" + self.output())
+            time.sleep(0.1)
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    lines = f.read().split("\n")
+        port, browser_path = lines[:2]
+        self.base = "http://127.0.0.1:%s" % port
+        self.browser_ws = websocket.create_connection("ws://127.0.0.1:%s%s" % (port, browser_path), timeout=120)
+        pages = []
+        while not pages:
+            pages = [t for t in json.load(urllib.request.urlopen(self.base + "/json/list")) if t["type"] == "page"]
+        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=120)
+        self.next_id = 0
+        self.console = []
+        self.call("Runtime.enable")
+        self.call("Page.enable")
+
+    def output(self):
+        self.log.flush()
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")[-4000:]
+
+    def _call(self, ws, method, params):
+        self.next_id += 1
+        ws.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
+        while True:
+            message = json.loads(ws.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            if message.get("method") == "Runtime.consoleAPICalled":
+                args = message["params"]["args"]
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            if message.get("method") == "Runtime.exceptionThrown":
+                self.console.append(json.dumps(message["params"]["exceptionDetails"])[:1000])
+
+    def call(self, method, params=None):
+        return self._call(self.ws, method, params)
+
+    def browser_call(self, method, params=None):
+        return self._call(self.browser_ws, method, params)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def open(self, url):
+        self.console = []
+        self.call("Page.navigate", {"url": url})
+
+    def wait_for(self, expression, what, limit=180):
+        """Polls until the expression is truthy; its value. A generous limit: a busy machine is slow."""
+        deadline = time.time() + limit
+        last_error = ""
+        while time.time() < deadline:
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError as e:
+                # A page still loading may not have what the expression reads yet.
+                value, last_error = None, e
+            if value:
+                return value
+            time.sleep(0.1)
+        raise AssertionError("timed out waiting for %s %s; page says: %s; console: %s" % (
+            what, last_error, self.evaluate("document.body ? document.body.innerText.slice(0, 2000) : ''"),
+            "\n".join(self.console[-20:])))
+
+    def key(self, key_code, key, code, down=True, modifiers=0, text=None):
+        """One real key event into the page, as the keyboard gives it."""
+        params = {"type": ("keyDown" if text else "rawKeyDown") if down else "keyUp",
+                  "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
+                  "key": key, "code": code, "modifiers": modifiers}
+        if text and down:
+            params["text"] = text
+            params["unmodifiedText"] = text
+        self.call("Input.dispatchKeyEvent", params)
+
+    def close(self):
+        for ws in (self.ws, self.browser_ws):
+            try:
+                ws.close()
+            except Exception:
+                pass
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
