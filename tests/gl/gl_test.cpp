@@ -1,5 +1,7 @@
 #include "tests/gl/gl_test.h"
 
+#include <cstdlib>
+
 namespace {
 
 OffscreenContext* suiteContext = nullptr;
@@ -7,6 +9,12 @@ OffscreenContext* suiteContext = nullptr;
 }  // namespace
 
 void GLTest::CreateSuiteContext(int width, int height) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check at exit stops every thread; under load it has crashed on
+    // the software renderer's workers as they went. Rendered in this thread
+    // instead, the pixels are the same.
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
     DestroyOffscreenContext(suiteContext);
     suiteContext = CreateOffscreenContext(width, height);
 }
