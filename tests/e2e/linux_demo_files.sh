@@ -58,14 +58,30 @@ rc=$(wait_exit) || e2e_fail "Esc did not end the first recorder"
 [ "$rc" = 0 ] || e2e_fail "the first recorder gave $rc: $(cat "$e2e_work/game.log")"
 verify "$demo" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the first recorder's demo: $(cat "$e2e_work/verify.log")"
 
-# --- A full disk: 8 KiB of its own (a tmpfs in a mount namespace of the
-# game's own), filled by typed keys; the demo is copied out at the end.
+# --- A full disk: 8 KiB of its own, filled by typed keys; the demo is copied
+# out at the end. A tmpfs in a mount namespace of the game's own where the
+# system lets one be made; in a chroot, where an ordinary user gets none, a
+# file-size limit of 8 KiB, whose failed write the game meets the same way.
 small=$e2e_work/small
 mkdir "$small" || e2e_fail "no directory for the small disk"
-unshare -Urm true || e2e_fail "no mount namespace for the small disk"
-e2e_start_game unshare -Urm sh -c \
-  'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
-  sh "$small" "$program" "$e2e_work/full.txt"
+if unshare -Urm true 2>/dev/null; then
+  namespace=(unshare -Urm)
+elif [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  namespace=(unshare -m)
+else
+  namespace=()
+fi
+if [ ${#namespace[@]} -gt 0 ]; then
+  full_reason="No space left on device"
+  e2e_start_game "${namespace[@]}" sh -c \
+    'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+    sh "$small" "$program" "$e2e_work/full.txt"
+else
+  full_reason="File too large"
+  e2e_start_game bash -c \
+    'trap "" XFSZ; ulimit -f 8; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+    bash "$small" "$program" "$e2e_work/full.txt"
+fi
 game=$(e2e_pass_dialog)
 full() { grep -q 'cannot write demo file' "$e2e_work/game.log"; }
 type_until_full() {
@@ -74,13 +90,13 @@ type_until_full() {
   xdotool windowfocus --sync "$game" && xdotool key --delay 5 $(printf 'z x plus minus %.0s' $(seq 10))
   full
 }
-wait_for 60 type_until_full || e2e_fail "the disk never filled: $(cat "$e2e_work/game.log")"
+e2e_wait type_until_full || e2e_fail "the disk never filled: $(cat "$e2e_work/game.log")"
 e2e_keys "$game" Escape
 rc=$(wait_exit) || e2e_fail "Esc did not end the game on a full disk"
 [ "$rc" = 1 ] || e2e_fail "a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"
 held=$(demo_last_tick "$e2e_work/full.txt")
 [ "$held" -gt 0 ] || e2e_fail "the demo holds no checkpoint"
-[ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: No space left on device; recording stopped; the file holds the game up to tick $held" ] ||
+[ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: $full_reason; recording stopped; the file holds the game up to tick $held" ] ||
   e2e_fail "on a full disk the game says: $(cat "$e2e_work/game.log")"
 tail -n 1 "$e2e_work/full.txt" | grep -q "^# checkpoint $held " || e2e_fail "the demo does not end at its checkpoint"
 verify "$e2e_work/full.txt" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the demo of a full disk: $(cat "$e2e_work/verify.log")"
