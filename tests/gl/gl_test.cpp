@@ -9,10 +9,13 @@ OffscreenContext* suiteContext = nullptr;
 }  // namespace
 
 void GLTest::CreateSuiteContext(int width, int height) {
+    // Mesa's shader cache would write into the home folder, from a thread of
+    // its own that may still be ending when the sanitized build's leak check
+    // stops every thread at exit (which then crashed under load).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 #if defined(__SANITIZE_ADDRESS__)
-    // The leak check at exit stops every thread; under load it has crashed on
-    // the software renderer's workers as they went. Rendered in this thread
-    // instead, the pixels are the same.
+    // The same for the renderer's workers: rendered in this thread instead,
+    // the pixels are the same.
     setenv("LP_NUM_THREADS", "0", 0);
 #endif
     DestroyOffscreenContext(suiteContext);
