@@ -47,12 +47,25 @@ stage_data() {
   cp "$QUIBO_EXE" "$work/run/quibo.exe"
 }
 
+# wine_never_started LOG: 0 when Wine's loader gave up before any program ran:
+# now and then it cannot map its shared user data at the fixed address it
+# needs (a clash with the address space's random layout). Such a start is
+# made again, up to three times.
+wine_never_started() {
+  grep -q 'failed to map the shared user data' "$1"
+}
+
 # run_exe PROGRAM [ARG...]: runs a Windows program through the probe, which
 # prints its exit code as Wine keeps it ("exit N"); that code, else the
 # probe's own status, goes to $work/exit. What Wine says goes to $work/game.log.
 run_exe() {
-  local rc=0 said
-  timeout "$e2e_program_limit" wine "$QUIBO_PROBE" run "$@" >"$work/run.out" 2>"$work/game.log" || rc=$?
+  local rc said try
+  for try in 1 2 3; do
+    rc=0
+    timeout "$e2e_program_limit" wine "$QUIBO_PROBE" run "$@" >"$work/run.out" 2>"$work/game.log" || rc=$?
+    wine_never_started "$work/game.log" && continue
+    break
+  done
   said=$(tr -d '\r' <"$work/run.out" | sed -n 's/^exit //p' | tail -n 1)
   [ -n "$said" ] || { cat "$work/run.out" >>"$work/game.log"; said=$rc; }
   echo "$said" >"$work/exit"
@@ -76,7 +89,15 @@ wait_game() {
 }
 
 probe() {
-  timeout "$e2e_limit" wine "$QUIBO_PROBE" "$@" | tr -d '\r'
+  local rc try
+  for try in 1 2 3; do
+    rc=0
+    timeout "$e2e_limit" wine "$QUIBO_PROBE" "$@" 2>"$work/probe.err" | tr -d '\r' || rc=$?
+    [ "$rc" != 0 ] && wine_never_started "$work/probe.err" && continue
+    break
+  done
+  cat "$work/probe.err" >&2
+  return "$rc"
 }
 
 # wait_window NAME: waits until a visible window has exactly this title; prints its id.
