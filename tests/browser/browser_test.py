@@ -169,6 +169,35 @@ class TraceTest(PageTest):
         self.assertEqual(got, expected)
 
 
+class StaleDisplayTest(PageTest):
+    """A DISPLAY left over from a closed session must not cost the page its WebGL."""
+
+    def test_the_page_plays_with_a_display_that_is_gone(self):
+        gone = next(":%d" % n for n in range(900, 1000) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+        script = self.put("stale.txt", "down 39\ntick 30\nup 39\n")
+        saved = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = gone
+        try:
+            for flags in (None, LLVMPIPE_FLAGS):
+                with self.subTest(flags=flags):
+                    browser = cdp.Browser(os.path.join(self.work, "stale-%d" % (flags is None)), flags)
+                    try:
+                        browser.open("%sindex.html?script=stale.txt&trace=1" % self.server.url)
+                        browser.wait_for("document.title === 'Quibo trace done' || document.body.dataset.exitCode",
+                                         "the trace")
+                        self.assertEqual(browser.evaluate("document.title"), "Quibo trace done",
+                                         browser.evaluate("document.body.innerText"))
+                        self.assertEqual(browser.evaluate("document.getElementById('trace').textContent"),
+                                         traces.replay(REPLAY, DATA, script).stdout.decode())
+                    finally:
+                        browser.close()
+        finally:
+            if saved is None:
+                del os.environ["DISPLAY"]
+            else:
+                os.environ["DISPLAY"] = saved
+
+
 class PictureTest(PageTest):
     """Frames of the page on Mesa's llvmpipe against the replay tool's frames."""
 

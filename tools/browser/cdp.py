@@ -66,8 +66,12 @@ class Browser:
         if os.path.exists(port_file):
             os.remove(port_file)
         self.log = open(self.log_path, "wb")
+        # Headless needs no display; given one that is gone (a stale DISPLAY
+        # from a closed session), chromium's GPU process fails and the page
+        # gets no WebGL.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"], stdout=self.log,
-                                        stderr=subprocess.STDOUT)
+                                        stderr=subprocess.STDOUT, env=env)
         deadline = time.time() + 60
         lines = []
         while len(lines) < 2:
