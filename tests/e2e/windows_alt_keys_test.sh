@@ -14,7 +14,7 @@ cp "$QUIBO_DATA"/*.bmp "$QUIBO_DATA"/*.wrl "$work/linux/" || fail "cannot copy t
 # demo holds a checkpoint past them. Sets window.
 alt_sequence() {
   window=$(wait_window "Quibo! You 0 : Robots 1 !")
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  focus_window "$window"
   xdotool keydown Left
   sleep 0.3
   xdotool keydown Alt_L
@@ -44,13 +44,13 @@ echo "Windows program: $got"
 linux_pid=$!
 press_enter_on_dialog
 alt_sequence "$work/linux/linux.txt"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+focus_window "$window"
 xdotool key Escape
 wait "$linux_pid" || true
 [ "$(cat "$work/linux.rc")" = 0 ] || fail "the Linux program gave $(cat "$work/linux.rc"): $(cat "$work/linux.log")"
 got=$(events "$work/linux/linux.txt")
 echo "Linux program: $got"
-[ "$got" = "$want" ] || fail "the Linux program recorded \"$got\", not \"$want\""
+[ "$got" = "$want" ] || fail "the Linux program recorded \"$got\", not \"$want\"; it said: $(cat "$work/linux.log")"
 
 # Each plays the other's demo, every checkpoint matching.
 cp "$work/linux/linux.txt" "$work/run/" && cp "$work/run/win.txt" "$work/linux/" || fail "cannot swap the demos"

@@ -29,7 +29,7 @@ start_by_path() {
 start_by_path --record "my game.txt"
 press_enter_on_dialog
 window=$(wait_window "Quibo! You 0 : Robots 1 !")
-xdotool windowfocus "$window" 2>/dev/null || true
+focus_window "$window"
 xdotool keydown Right
 sleep 0.3
 xdotool keyup Right

@@ -21,7 +21,7 @@ title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null || true)" = "$2" ]; }
 start_game --record win.txt
 press_enter_on_dialog
 window=$(wait_window "Quibo! You 0 : Robots 1 !")
-xdotool windowfocus "$window" 2>/dev/null || true
+focus_window "$window"
 xdotool keydown Right
 sleep 0.8
 xdotool keyup Right
@@ -73,7 +73,7 @@ cp "$QUIBO_DATA"/* "$work/linux/"
 linux_pid=$!
 press_enter_on_dialog
 linux_window=$(wait_window "Quibo! You 0 : Robots 1 !")
-xdotool windowfocus --sync "$linux_window" 2>/dev/null || true
+focus_window "$linux_window"
 xdotool keydown Right
 sleep 0.6
 xdotool keyup Right
@@ -81,7 +81,7 @@ xdotool keydown Up
 sleep 0.3
 xdotool keyup Up
 e2e_wait demo_has_checkpoint "$work/linux/linux.txt" 400 || fail "the Linux recording stopped"
-xdotool windowfocus --sync "$linux_window" 2>/dev/null || true
+focus_window "$linux_window"
 xdotool key Escape
 wait "$linux_pid" || true
 [ "$(cat "$work/linux.rc")" = 0 ] || fail "the Linux program gave $(cat "$work/linux.rc"): $(cat "$work/linux.log")"
@@ -138,7 +138,7 @@ held=$(demo_last_tick "$work/run/lock.txt")
 wait_for 30 demo_has_checkpoint "$work/run/lock.txt" $((held + 200)) || fail "the first recorder stopped"
 game_pid=$first_pid
 rm -f "$work/exit"
-xdotool windowfocus "$window" 2>/dev/null || true
+focus_window "$window"
 quit_with_escape
 [ "$game_rc" = 0 ] || fail "the first recorder gave exit code $game_rc"
 verify "$work/run/lock.txt" >/dev/null 2>"$work/verify.log" || fail "the first recorder's demo: $(cat "$work/verify.log")"

@@ -108,6 +108,14 @@ wait_window() {
   echo "$id"
 }
 
+# focus_window ID: gives the window the keyboard focus and waits until it has
+# it. A key sent before goes to another window or nowhere: under load a game
+# saw only the release of a key held down.
+focus_window() {
+  focused() { xdotool windowfocus "$1" 2>/dev/null; [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+  e2e_wait focused "$1" || fail "window $1 never takes the focus (it is on $(xdotool getwindowfocus 2>&1))"
+}
+
 # wait_results_box: presses Space until the "Game results" box shows (until
 # the player is caught Space does nothing); prints its id.
 wait_results_box() {
