@@ -22,7 +22,9 @@ image() {
   local bytes offset
   bytes=$(od -An -tu4 -j$((entry + 8)) -N4 "$1" | tr -d ' ')
   offset=$(od -An -tu4 -j$((entry + 12)) -N4 "$1" | tr -d ' ')
-  tail -c +$((offset + 1)) "$1" | head -c "$bytes"
+  # One reader: a pipe into head -c ends its writer early, and under pipefail
+  # that broken pipe failed the test now and then.
+  dd if="$1" iflag=skip_bytes,count_bytes skip="$offset" count="$bytes" bs=64K status=none
 }
 
 got=$(sizes "$QUIBO_ICO")
@@ -35,7 +37,7 @@ echo ".exe: $got"
 [ "$got" = "$want" ] || fail "the .exe's icon holds $got, not $want"
 
 for n in 1 2 3 4; do
-  image "$QUIBO_ICO" "$n" >"$work/ico.$n"
+  image "$QUIBO_ICO" "$n" >"$work/ico.$n" || fail "cannot read image $n of the .ico"
   [ -s "$work/ico.$n" ] || fail "image $n of the .ico is empty"
   # The group's images are icon resources 1 to 4, in the .ico's order.
   wrestool -x --raw --type=3 --name="$n" -o "$work/exe.$n" "$QUIBO_EXE" || fail "no icon resource $n in the .exe"
