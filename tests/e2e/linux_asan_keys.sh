@@ -21,7 +21,7 @@ driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
 [ -f "$asan_runtime" ] && [ -f "$driver" ] || e2e_fail "no sanitizer runtime ($asan_runtime) or Mesa driver ($driver)"
 # A limit of its own: a sanitized start and exit take longer than a plain one.
 rm -f "$e2e_work/rc"
-(cd "$e2e_work/data" && timeout 300 env LD_PRELOAD="$asan_runtime $driver" "$program" >"$e2e_work/game.log" 2>&1
+(cd "$e2e_work/data" && timeout "$e2e_program_limit" env LD_PRELOAD="$asan_runtime $driver" "$program" >"$e2e_work/game.log" 2>&1
  echo $? >"$e2e_work/rc") &
 e2e_game_pid=$!
 game=$(e2e_pass_dialog)

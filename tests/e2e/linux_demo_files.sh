@@ -13,7 +13,7 @@ replay=$3
 
 e2e_start_display 1024x768
 e2e_copy_data "$data"
-verify() { timeout 120 "$replay" --data "$e2e_work/data" --verify "$@"; }
+verify() { timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$@"; }
 wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 
 # --- Refused before any window, within the time limit of every start.
@@ -45,14 +45,14 @@ cmp -s "$data/robot.wrl" "$e2e_work/data/robot.wrl" || e2e_fail "robot.wrl was c
 demo=$e2e_work/two.txt
 e2e_start_game "$program" --record "$demo"
 game=$(e2e_pass_dialog)
-wait_for 20 demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
-(cd "$e2e_work/data" && timeout 30 "$program" --record "$demo" >"$e2e_work/second.log" 2>&1
+e2e_wait demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
+(cd "$e2e_work/data" && timeout "$e2e_program_limit" "$program" --record "$demo" >"$e2e_work/second.log" 2>&1
  echo $? >"$e2e_work/second.rc")
 [ "$(cat "$e2e_work/second.rc")" = 1 ] || e2e_fail "the second recorder gave $(cat "$e2e_work/second.rc")"
 [ "$(cat "$e2e_work/second.log")" = "quibo: cannot create demo file $demo: another program is recording into it" ] ||
   e2e_fail "the second recorder says: $(cat "$e2e_work/second.log")"
 held=$(demo_last_tick "$demo")
-wait_for 20 demo_has_checkpoint "$demo" $((held + 200)) || e2e_fail "the first recorder stopped"
+e2e_wait demo_has_checkpoint "$demo" $((held + 200)) || e2e_fail "the first recorder stopped"
 e2e_keys "$game" Escape
 rc=$(wait_exit) || e2e_fail "Esc did not end the first recorder"
 [ "$rc" = 0 ] || e2e_fail "the first recorder gave $rc: $(cat "$e2e_work/game.log")"

@@ -22,7 +22,7 @@ printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filte
 stopped() { grep -q '^State:.*(stopped)' "/proc/$1/status" 2>/dev/null; }
 
 for tick in 6 24; do
-    timeout 60 "$replay" --data "$e2e_work/data" --save "$tick:$e2e_work/replay$tick.png" "$demo" >/dev/null ||
+    timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --save "$tick:$e2e_work/replay$tick.png" "$demo" >/dev/null ||
         e2e_fail "the replay tool cannot play the demo"
     QUIBO_STOP_AT_FRAME=$tick LD_PRELOAD=$stop e2e_start_game "$program" --playdemo "$demo"
     game=$(e2e_wait_window '^Quibo') || e2e_fail "no game window"

@@ -65,7 +65,7 @@ for entry in TERM:15 INT:2 HUP:1; do
     signal_ends play "$signal" 0
     no_window_left play
     [ "$(tail -n 1 "$e2e_work/play.txt")" = close ] || e2e_fail "play: the demo does not end with the close"
-    timeout 120 "$replay" --data "$e2e_work/data" --verify "$e2e_work/play.txt" >/dev/null ||
+    timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$e2e_work/play.txt" >/dev/null ||
         e2e_fail "play: the demo does not verify"
 
     # Under the results box of a full-screen game.
@@ -92,7 +92,7 @@ for entry in TERM:15 INT:2 HUP:1; do
         children=$(pgrep -P "$pid") || e2e_fail "$where error: the box has no child process"
         signal_ends "$where error box" "$signal" $((128 + number))
         for child in $children; do
-            wait_for 2 sh -c "! kill -0 $child 2>/dev/null" || e2e_fail "$where error: the box's child $child lives on"
+            e2e_wait sh -c "! kill -0 $child 2>/dev/null" || e2e_fail "$where error: the box's child $child lives on"
         done
         no_window_left "$where error"
     done

@@ -47,7 +47,7 @@ while IFS='|' read -r how lines; do
 $(cat "$e2e_work/game.log")
 not
 $want"
-    timeout 120 "$replay" --data "$data" --verify "$demo" >/dev/null || e2e_fail "$how: the game played otherwise"
+    timeout "$e2e_program_limit" "$replay" --data "$data" --verify "$demo" >/dev/null || e2e_fail "$how: the game played otherwise"
 done <<EOT
 floor-missing|quibo: floor.bmp: cannot read it (No such file or directory); the floor is drawn without it
 floor-cut|quibo: floor.bmp: cannot read it (cut short); the floor is drawn without it

@@ -40,7 +40,8 @@ got=$(events "$work/run/win.txt")
 echo "Windows program: $got"
 [ "$got" = "$want" ] || fail "the Windows program recorded \"$got\", not \"$want\""
 
-(cd "$work/linux" && timeout 60 "$QUIBO_LINUX" --record linux.txt >"$work/linux.log" 2>&1; echo $? >"$work/linux.rc") &
+wait_no_game_window
+(cd "$work/linux" && timeout "$e2e_program_limit" "$QUIBO_LINUX" --record linux.txt >"$work/linux.log" 2>&1; echo $? >"$work/linux.rc") &
 linux_pid=$!
 press_enter_on_dialog
 alt_sequence "$work/linux/linux.txt"
@@ -58,6 +59,6 @@ start_game --playdemo linux.txt
 wait_game
 [ "$game_rc" = 0 ] || fail "the Windows program plays the Linux demo with exit code $game_rc"
 rc=0
-(cd "$work/linux" && timeout 60 "$QUIBO_LINUX" --playdemo win.txt >"$work/linux.log" 2>&1) || rc=$?
+(cd "$work/linux" && timeout "$e2e_program_limit" "$QUIBO_LINUX" --playdemo win.txt >"$work/linux.log" 2>&1) || rc=$?
 [ "$rc" = 0 ] || fail "the Linux program plays the Windows demo with exit code $rc: $(cat "$work/linux.log")"
 echo PASS

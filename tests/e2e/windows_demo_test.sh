@@ -69,6 +69,7 @@ wait_game
 # --- Recorded by the Linux program on the same display.
 mkdir -p "$work/linux"
 cp "$QUIBO_DATA"/* "$work/linux/"
+wait_no_game_window
 (cd "$work/linux" && timeout "$e2e_program_limit" "$QUIBO_LINUX" --record linux.txt >"$work/linux.log" 2>&1; echo $? >"$work/linux.rc") &
 linux_pid=$!
 press_enter_on_dialog
@@ -131,11 +132,11 @@ cmp -s "$QUIBO_DATA/robot.wrl" "$work/run/robot.wrl" || fail "robot.wrl was chan
 start_game --record lock.txt
 press_enter_on_dialog
 window=$(wait_window "Quibo! You 0 : Robots 1 !")
-wait_for 30 demo_has_checkpoint "$work/run/lock.txt" 100 || fail "the first recorder wrote nothing"
+e2e_wait demo_has_checkpoint "$work/run/lock.txt" 100 || fail "the first recorder wrote nothing"
 first_pid=$game_pid
 refused 1 "cannot create demo file lock.txt: another program is recording into it" --record lock.txt
 held=$(demo_last_tick "$work/run/lock.txt")
-wait_for 30 demo_has_checkpoint "$work/run/lock.txt" $((held + 200)) || fail "the first recorder stopped"
+e2e_wait demo_has_checkpoint "$work/run/lock.txt" $((held + 200)) || fail "the first recorder stopped"
 game_pid=$first_pid
 rm -f "$work/exit"
 focus_window "$window"

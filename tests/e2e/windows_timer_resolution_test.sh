@@ -12,7 +12,7 @@ stage_data
 
 # Only these calls are relayed: the game's polling loop would fill the log
 # with every other. The filter lives in the prefix while this test runs.
-relay_filter() { timeout 60 wine reg "$1" 'HKCU\Software\Wine\Debug' /v RelayInclude "${@:2}" /f >/dev/null 2>&1; }
+relay_filter() { timeout "$e2e_limit" wine reg "$1" 'HKCU\Software\Wine\Debug' /v RelayInclude "${@:2}" /f >/dev/null 2>&1; }
 relay_filter add /d 'winmm.timeBeginPeriod;winmm.timeEndPeriod;user32.SetTimer;user32.KillTimer' ||
   fail "cannot set the relay filter"
 trap 'relay_filter delete || true; wine_cleanup' EXIT

@@ -160,6 +160,15 @@ wait_gone() {
   e2e_wait none_visible || fail "window \"$1\" stays open"
 }
 
+# wait_no_game_window: waits until no window of an ended game is left. Wine
+# takes an ended game's windows down a moment after its exit code is known;
+# a test that then looked for the next game's window by its title found the
+# old one, about to go.
+wait_no_game_window() {
+  none_left() { ! xdotool search --onlyvisible --name '^Quibo' >/dev/null 2>&1; }
+  e2e_wait none_left || fail "windows of an ended game stay: $(xdotool search --onlyvisible --name '^Quibo' getwindowname %@ 2>&1)"
+}
+
 # wait_title_match WINDOW REGEX: waits until the window's title matches; prints it.
 wait_title_match() {
   local title=
