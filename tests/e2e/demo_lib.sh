@@ -11,6 +11,16 @@ demo_has_checkpoint() {
   [ -f "$1" ] && [ "$(demo_last_tick "$1")" -ge "$2" ]
 }
 
+# demo_ticks_after_space DEMO TICKS: the file already holds that many ticks
+# after its last Space ("char 32"). Counted from the Space itself: the last
+# checkpoint can lie well before it on a busy machine.
+demo_ticks_after_space() {
+  [ -f "$1" ] && awk -v want="$2" '
+    $0 == "char 32" { open = 1; n = 0 }
+    open && $1 == "tick" { n += ($2 == "" ? 1 : $2) }
+    END { exit !(open && n >= want) }' "$1"
+}
+
 # demo_missing TRACE: what of a proper game the replay tool's trace lacks, one
 # word each; nothing when it has turns (to face along both axes), walking, a
 # prize taken, a capture, a prize placed after the flicker began, and a new game.

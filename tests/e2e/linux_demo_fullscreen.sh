@@ -19,9 +19,8 @@ game=$(e2e_pass_dialog_fullscreen) || exit 1
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
-# The game ticks on under the box: checkpoints keep coming.
-under=$(( $(demo_last_tick "$demo") + 300 ))
-e2e_wait demo_has_checkpoint "$demo" "$under" || e2e_fail "no ticks recorded under the box"
+# The game ticks on under the box.
+e2e_wait demo_ticks_after_space "$demo" 300 || e2e_fail "no ticks recorded under the box"
 e2e_keys "$box" Return
 e2e_wait_gone '^Game results$' || e2e_fail "Enter did not dismiss the results box"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no new game after the results box"

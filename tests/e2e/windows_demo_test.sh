@@ -52,8 +52,7 @@ click_control 1
 wait_gone "Quibo setup"
 wait_window "Quibo! You 0 : Robots 1 !" >/dev/null
 box=$(wait_results_box) || exit 1
-under=$(( $(demo_last_tick "$work/run/box.txt") + 300 ))
-e2e_wait demo_has_checkpoint "$work/run/box.txt" "$under" || fail "no ticks recorded under the box"
+e2e_wait demo_ticks_after_space "$work/run/box.txt" 300 || fail "no ticks recorded under the box"
 press_until_gone Return "Game results"
 quit_with_escape
 [ "$game_rc" = 0 ] || fail "exit code $game_rc after Esc in full screen"
