@@ -34,6 +34,11 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Each run of the program is stopped after this many seconds. The limit only
+// bounds how long a failing run takes, so it is set for a machine busy many
+// times over: the 2^31-line demo alone takes about 10 s of processor time.
+const std::string kRunLimit = "600";
+
 // A data directory of our own: plain-colour images and small models.
 class ReplayTest : public testing::Test {
 protected:
@@ -60,7 +65,7 @@ protected:
         file << script;
         file.close();
         EXPECT_TRUE(file) << "cannot write the script";
-        const std::string command = "cd '" + dir + "' && timeout 30 '" QUIBO_REPLAY "' " + args +
+        const std::string command = "cd '" + dir + "' && timeout " + kRunLimit + " '" QUIBO_REPLAY "' " + args +
                                     " < script.txt > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         ReplayRun run;
@@ -74,8 +79,8 @@ protected:
     // Runs a shell command in dir, with QUIBO_REPLAY for the program; its
     // exit code and stderr. The program is stopped after a limit (code 124).
     ReplayRun Shell(const std::string& command) {
-        const std::string line = "cd '" + dir + "' && QUIBO_REPLAY='" QUIBO_REPLAY "' timeout 60 sh -c '" + command +
-                                 "' 2> err.txt";
+        const std::string line = "cd '" + dir + "' && QUIBO_REPLAY='" QUIBO_REPLAY "' timeout " + kRunLimit +
+                                 " sh -c '" + command + "' 2> err.txt";
         const int status = std::system(line.c_str());
         ReplayRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
