@@ -1,6 +1,7 @@
 #include "shell/events.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "game/game.h"
 #include "gl/gl.h"
@@ -115,6 +116,12 @@ void KeyUp(int virtualKey) {
 
 int IsGameKey(int virtualKey) {
     return KeyFlag(virtualKey) != nullptr;
+}
+
+void ReleaseHeldKeys() {
+    for (int key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X}) {
+        if (*KeyFlag(key)) KeyUp(key);
+    }
 }
 
 void CharTyped(int code) {

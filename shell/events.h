@@ -23,6 +23,8 @@ void KeyDown(int virtualKey);
 void KeyUp(int virtualKey);
 // 1 for a key that holds one of the game's flags: arrows, Ctrl, Z, X.
 int IsGameKey(int virtualKey);
+// The pause's release: every held game key let go through KeyUp (so recorded).
+void ReleaseHeldKeys();
 void CharTyped(int code);
 // Title from the scores before the tick, one tick, one frame.
 void TimerTick();

@@ -119,6 +119,19 @@ TEST_F(EventsTest, MappedKeysSetAndClearTheirFlags) {
     EXPECT_TRUE(platformCalls.empty());
 }
 
+TEST_F(EventsTest, ThePauseReleasesEveryHeldKeyAndNothingElse) {
+    game = MidGame();
+    game.keyRight = 1;
+    game.keyCtrl = 1;
+    GameState want = game;
+    want.keyLeft = want.keyUp = want.keyZ = want.keyRight = want.keyCtrl = 0;
+    ReleaseHeldKeys();
+    ExpectSameState(want, game);
+    ReleaseHeldKeys();
+    ExpectSameState(want, game);
+    EXPECT_TRUE(platformCalls.empty());
+}
+
 TEST_F(EventsTest, UnmappedKeysChangeNothing) {
     game = MidGame();
     const GameState before = game;
