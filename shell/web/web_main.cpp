@@ -1,30 +1,34 @@
 // The web page's start and loop: the page's form (or a demo) gives the
-// settings, then the same start-up steps as the other programs, then a 10 ms
-// timer. Keys come from the window's DOM key events.
+// settings, then the same start-up steps as the other programs, then the
+// ticks on the browser's animation frames, as many as the time elapsed makes
+// due. Keys come from the window's DOM key events, touches from the page's
+// buttons, a gamepad is read once a tick.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/game.h"
+#include "shell/controls.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/keys.h"
+#include "shell/pace.h"
 #include "shell/platform.h"
 #include "shell/web/web_shell.h"
 #include "vrml/vrml.h"
 
 namespace {
 
-// A window timer raises the game's 6 ms to 10 ms, so the page plays at the
-// other programs' speed.
-constexpr int kBeatsPerSecond = 100;
+// P pauses and goes on; not one of the game's keys.
+constexpr int kPauseKeyCode = 80;
 
 int running = 0;
-
-void Beat() {
-    TimerTick();
-    SyncResultsBox();
-}
+int paused = 0;
+int hidden = 0;
+TickClock tickClock;
+PadReading lastPad;
 
 // The results box's OK: recorded like the other programs' box.
 void DismissResults() {
@@ -32,6 +36,83 @@ void DismissResults() {
     RecordDemoEvent(DemoEvent::Ok, 0);
     RunDemoCommand(DemoCommand{DemoEvent::Ok, 0});
     SyncResultsBox();
+}
+
+// The first connected pad in the standard layout; a pad that went away
+// reads as one at rest, so its held keys are let go.
+PadReading ReadPad() {
+    PadReading pad;
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return pad;
+    const int count = emscripten_get_num_gamepads();
+    for (int index = 0; index < count; ++index) {
+        EmscriptenGamepadEvent state;
+        if (emscripten_get_gamepad_status(index, &state) != EMSCRIPTEN_RESULT_SUCCESS) continue;
+        if (!state.connected || std::strcmp(state.mapping, "standard") != 0) continue;
+        for (int b = 0; b < kPadButtons && b < state.numButtons; ++b) pad.buttons[b] = state.digitalButton[b] != 0;
+        for (int a = 0; a < kPadAxes && a < state.numAxes; ++a) pad.axes[a] = state.axis[a];
+        break;
+    }
+    return pad;
+}
+
+void PollPad() {
+    const PadReading pad = ReadPad();
+    const PadReading before = lastPad;
+    lastPad = pad;
+    // While the box is open the pad is the box's: its south button is OK.
+    if (ScriptedResultsText()) {
+        if (PadPressed(before, pad, kPadSouth)) DismissResults();
+        return;
+    }
+    PadEvent events[kMaxPadEvents];
+    const int count = PadEvents(before, pad, events);
+    for (int i = 0; i < count && running; ++i) {
+        switch (events[i].kind) {
+            case PadEventKind::KeyDown: KeyDown(events[i].code); break;
+            case PadEventKind::KeyUp: KeyUp(events[i].code); break;
+            case PadEventKind::Char: CharTyped(events[i].code); break;
+        }
+    }
+}
+
+void Beat() {
+    PollPad();
+    if (!running) return;
+    TimerTick();
+    SyncResultsBox();
+}
+
+EM_BOOL Frame(double nowMs, void*) {
+    if (!running) return EM_FALSE;
+    if (paused || hidden) {
+        tickClock.running = 0;
+        return EM_TRUE;
+    }
+    const TicksDueStep step = TicksDue(tickClock, nowMs);
+    tickClock = step.clock;
+    for (int i = 0; i < step.ticks && running; ++i) Beat();
+    return running ? EM_TRUE : EM_FALSE;
+}
+
+// The pause (P, or the page hidden): the clock stands, and no key is held
+// across it: the held ones are released (and recorded so), and a pad's held
+// stick or button presses again once the game goes on.
+void Stand(int* why, int on) {
+    const int was = paused || hidden;
+    *why = on;
+    if (was || !(paused || hidden)) return;
+    ReleaseHeldKeys();
+    lastPad = PadReading{};
+}
+
+void SetPaused(int on) {
+    Stand(&paused, on);
+    EM_ASM({ QuiboPage.showPaused($0); }, paused);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (running) Stand(&hidden, event->hidden);
+    return 0;
 }
 
 // Returns 1 for a key the game takes, so the browser does nothing else with
@@ -45,16 +126,22 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
         if (pressed && event->keyCode == 13) DismissResults();
         return event->keyCode == 13;
     }
+    if (event->keyCode == kPauseKeyCode && !event->ctrlKey && !event->altKey) {
+        if (pressed && !event->repeat) SetPaused(!paused);
+        return 1;
+    }
     const WebKey key = TranslateWebKey(
         WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey});
-    if (key.virtualKey) {
+    // Paused, only releases and Esc reach the game.
+    const int takes = !paused || !pressed;
+    if (key.virtualKey && takes) {
         if (pressed) {
             KeyDown(key.virtualKey);
         } else {
             KeyUp(key.virtualKey);
         }
     }
-    if (key.character && running) CharTyped(key.character);
+    if (key.character && (takes || key.character == kCharEscape)) CharTyped(key.character);
     SyncResultsBox();
     return key.virtualKey != 0 || key.character != 0;
 }
@@ -65,11 +152,14 @@ void StartGameLoop() {
     running = 1;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
-    emscripten_set_main_loop(Beat, kBeatsPerSecond, 0);
+    emscripten_set_visibilitychange_callback(nullptr, 0, OnVisibility);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden = visibility.hidden;
+    emscripten_request_animation_frame_loop(Frame, nullptr);
 }
 
 void PlatformStopTimer() {
-    emscripten_cancel_main_loop();
+    running = 0;
 }
 
 void PlatformQuit(int exitCode) {
@@ -78,7 +168,8 @@ void PlatformQuit(int exitCode) {
         return;
     }
     running = 0;
-    emscripten_cancel_main_loop();
+    // Nothing of this game's stays on the page: the next game is a new one.
+    emscripten_html5_remove_all_event_listeners();
     EM_ASM({ QuiboPage.gameEnded($0); }, exitCode);
 }
 
@@ -117,6 +208,28 @@ EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, co
 
 EMSCRIPTEN_KEEPALIVE void WebResultsOk() {
     DismissResults();
+}
+
+// A touch button pressed or let go (the page counts the fingers on each, so
+// a held one is pressed by its first and released by its last). The new game
+// button is the results box's OK while the box is open.
+EMSCRIPTEN_KEEPALIVE void WebTouch(int control, int pressed) {
+    if (!running) return;
+    if (ScriptedResultsText()) {
+        if (pressed && control == kTouchNewGame) DismissResults();
+        return;
+    }
+    const ControlKey key = TouchControlKey(control);
+    if (paused && pressed) return;
+    if (key.virtualKey) {
+        if (pressed) {
+            KeyDown(key.virtualKey);
+        } else {
+            KeyUp(key.virtualKey);
+        }
+    }
+    if (key.character && pressed) CharTyped(key.character);
+    SyncResultsBox();
 }
 
 }  // extern "C"

@@ -37,8 +37,9 @@ void ShowStartFailure(const char* text);
 // page, which file and why. 1 when the game is up.
 int StartGameOrSay();
 
-// web_main.cpp: the game's loop. A timer of 10 ms (what a window timer
-// makes of the game's 6 ms) runs TimerTick; keys reach the events layer.
+// web_main.cpp: the game's loop. On each animation frame the ticks due by
+// the time elapsed (shell/pace.h) run TimerTick; keys, touches and the pad
+// reach the events layer.
 void StartGameLoop();
 
 // web_trace.cpp: trace mode. While a trace runs, the frame of each tick may
