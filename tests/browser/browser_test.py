@@ -61,6 +61,9 @@ class PageTest(unittest.TestCase):
     """One browser and one page server per class, in a fresh temporary folder."""
 
     gpu_flags = None
+    # Whether the page's offline copy serves the page (else what a test
+    # changes in the served folder reaches it at once).
+    offline_copy = False
 
     @classmethod
     def setUpClass(cls):
@@ -68,7 +71,7 @@ class PageTest(unittest.TestCase):
         cls.site = os.path.join(cls.work, "site")
         shutil.copytree(PAGE, cls.site)
         cls.server = cdp.PageServer(cls.site)
-        cls.browser = cdp.Browser(cls.work, cls.gpu_flags)
+        cls.browser = cdp.Browser(cls.work, cls.gpu_flags, offline_copy=cls.offline_copy)
         cls.downloads = os.path.join(cls.work, "downloads")
         os.makedirs(cls.downloads)
         cls.browser.browser_call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
@@ -385,7 +388,8 @@ class PlayTest(PageTest):
 
     def test_a_missing_model_file_is_said_on_the_page(self):
         b = self.browser
-        os.rename(os.path.join(self.site, "data", "robot.wrl"), os.path.join(self.work, "robot.wrl"))
+        # The page's data files are served gzipped.
+        os.rename(os.path.join(self.site, "data", "robot.wrl.gz"), os.path.join(self.work, "robot.wrl.gz"))
         try:
             self.start_page()
             b.wait_for("!document.getElementById('setup').hidden", "the form")
@@ -396,7 +400,7 @@ class PlayTest(PageTest):
             self.assertEqual(b.evaluate("document.title"), "Quibo cannot start")
             self.assertEqual(self.wait_end(), 1)
         finally:
-            os.rename(os.path.join(self.work, "robot.wrl"), os.path.join(self.site, "data", "robot.wrl"))
+            os.rename(os.path.join(self.work, "robot.wrl.gz"), os.path.join(self.site, "data", "robot.wrl.gz"))
 
 
 if __name__ == "__main__":
