@@ -208,7 +208,7 @@ class EdgeTest(KeepPageTest):
                         what, url, ANSWER_SECONDS))
                     self.assertEqual(self.failure(), [
                         "1", title, "Quibo cannot start: cannot read %s: no answer from %s within %d s" % (
-                            what.split()[1], url, ANSWER_SECONDS), ""])
+                            what, url, ANSWER_SECONDS), ""])
         finally:
             silent.close()
 
@@ -344,6 +344,13 @@ class OfflineTest(KeepPageTest):
         self.wait_copy()
         self.play_offline()
         self.assertEqual(self.value("[!!document.getElementById('second-build'), window.secondBuild]"), [True, 1])
+
+
+
+class InstallTest(OfflineTest):
+    """The manifest and the worker make the page an installable app."""
+
+    test_offline_after_one_load_and_a_new_build_replaces_the_old = None
 
     def test_the_manifest_makes_the_page_installable(self):
         b = self.browser
