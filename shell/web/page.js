@@ -117,6 +117,7 @@ const QuiboPage = {
     $("setup").hidden = true;
     $("game").hidden = false;
     document.body.classList.add("playing");
+    window.scrollTo(0, 0);
     $("canvas").focus();
     // Asked while the Start press is still being handled; a browser that
     // refuses leaves the canvas in the page. Esc would leave full screen
