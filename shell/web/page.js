@@ -107,6 +107,7 @@ const QuiboPage = {
   saveTicks: new Set(),
   frames: {},
   framesDrawn: 0,
+  lastFrameMs: 0,
   downloadUrl: "",
 
   setTitle(text) {
@@ -192,7 +193,8 @@ const QuiboPage = {
   },
   frameDrawn(tick) {
     // From the start of the page's navigation.
-    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
+    this.lastFrameMs = performance.now();
+    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = this.lastFrameMs.toFixed(1);
     // Read while the frame is still in the drawing buffer, before the task ends.
     if (this.saveTicks.has(tick)) this.frames[tick] = $("canvas").toDataURL("image/png");
   },
