@@ -75,10 +75,10 @@ void PollPad() {
     }
 }
 
-void Beat() {
+void Beat(int seen) {
     PollPad();
     if (!running) return;
-    TimerTick();
+    TimerTick(seen);
     SyncResultsBox();
 }
 
@@ -90,7 +90,8 @@ EM_BOOL Frame(double nowMs, void*) {
     }
     const TicksDueStep step = TicksDue(tickClock, nowMs);
     tickClock = step.clock;
-    for (int i = 0; i < step.ticks && running; ++i) Beat();
+    // One picture a frame: the frame shows the last tick's.
+    for (int i = 0; i < step.ticks && running; ++i) Beat(i == step.ticks - 1);
     return running ? EM_TRUE : EM_FALSE;
 }
 
