@@ -26,8 +26,10 @@ int IsGameKey(int virtualKey);
 // The pause's release: every held game key let go through KeyUp (so recorded).
 void ReleaseHeldKeys();
 void CharTyped(int code);
-// Title from the scores before the tick, one tick, one frame.
-void TimerTick();
+// Title from the scores before the tick, one tick, one frame. A shell that
+// runs several ticks for one frame it shows draws only the last: the others
+// are run unseen (SkipScene), which leaves the game as drawing would.
+void TimerTick(int seen = 1);
 // Space after a capture: results box (full screen only), then scores, robots
 // and player back to their start; everything else keeps its value.
 void NewGame();
@@ -37,7 +39,7 @@ void CloseGame();
 // What the events do to the game, unrecorded: a demo's or a script's events.
 // A tick command runs no tick here; RunTimerTick does one.
 void RunDemoCommand(const DemoCommand& command);
-void RunTimerTick();
+void RunTimerTick(int seen = 1);
 // The steps of CloseGame, ending the process with the given code.
 void EndGame(int exitCode);
 

@@ -81,6 +81,7 @@ const QuiboPage = {
   saveTicks: new Set(),
   frames: {},
   framesDrawn: 0,
+  lastFrameMs: 0,
   downloadUrl: "",
 
   setTitle(text) {
@@ -91,6 +92,7 @@ const QuiboPage = {
     $("setup").hidden = true;
     $("game").hidden = false;
     document.body.classList.add("playing");
+    window.scrollTo(0, 0);
     $("canvas").focus();
     // Asked while the Start press is still being handled; a browser that
     // refuses leaves the canvas in the page. Esc would leave full screen
@@ -167,7 +169,8 @@ const QuiboPage = {
   },
   frameDrawn(tick) {
     // From the start of the page's navigation.
-    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
+    this.lastFrameMs = performance.now();
+    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = this.lastFrameMs.toFixed(1);
     // Read while the frame is still in the drawing buffer, before the task ends.
     if (this.saveTicks.has(tick)) this.frames[tick] = $("canvas").toDataURL("image/png");
   },

@@ -75,10 +75,10 @@ void PollPad() {
     }
 }
 
-void Beat() {
+void Beat(int seen) {
     PollPad();
     if (!running) return;
-    TimerTick();
+    TimerTick(seen);
     SyncResultsBox();
 }
 
@@ -90,7 +90,8 @@ EM_BOOL Frame(double nowMs, void*) {
     }
     const TicksDueStep step = TicksDue(tickClock, nowMs);
     tickClock = step.clock;
-    for (int i = 0; i < step.ticks && running; ++i) Beat();
+    // One picture a frame: the frame shows the last tick's.
+    for (int i = 0; i < step.ticks && running; ++i) Beat(i == step.ticks - 1);
     return running ? EM_TRUE : EM_FALSE;
 }
 
@@ -132,16 +133,15 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     }
     const WebKey key = TranslateWebKey(
         WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey});
-    // Paused, only releases and Esc reach the game.
-    const int takes = !paused || !pressed;
-    if (key.virtualKey && takes) {
+    // Paused, only Esc reaches the game: the pause has released every held key.
+    if (key.virtualKey && !paused) {
         if (pressed) {
             KeyDown(key.virtualKey);
         } else {
             KeyUp(key.virtualKey);
         }
     }
-    if (key.character && (takes || key.character == kCharEscape)) CharTyped(key.character);
+    if (key.character && (!paused || key.character == kCharEscape)) CharTyped(key.character);
     SyncResultsBox();
     return key.virtualKey != 0 || key.character != 0;
 }
@@ -220,7 +220,7 @@ EMSCRIPTEN_KEEPALIVE void WebTouch(int control, int pressed) {
         return;
     }
     const ControlKey key = TouchControlKey(control);
-    if (paused && pressed) return;
+    if (paused) return;
     if (key.virtualKey) {
         if (pressed) {
             KeyDown(key.virtualKey);

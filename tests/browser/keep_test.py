@@ -4,6 +4,7 @@ copy and a new build taking its place, the time limit on fetches, the
 options refused as the replay tool refuses its own, messages that name the
 player's file as text, and the bytes of a first load.
 
+Run by browser_test.py, or alone:
 usage: keep_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 """
 
@@ -20,9 +21,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from browser_test import DATA, ENTER, ESCAPE, REPLAY, RIGHT, SPACE, UP, PageTest, read, write  # noqa: E402
-import cdp  # noqa: E402
-import traces  # noqa: E402
+from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, SPACE, UP, PageTest, cdp, read, traces, write  # noqa: E402
 
 PACKER = os.path.join(HERE, "..", "..", "shell", "web", "pack_page.py")
 FIRST_LOAD_LIMIT = 350 * 1024
