@@ -37,10 +37,6 @@ def changed_demo():
 
 
 class KeepPageTest(PageTest):
-    def forget(self):
-        """The page's origin as new: no storage, no offline copy."""
-        self.browser.call("Storage.clearDataForOrigin", {"origin": self.server.url.rstrip("/"), "storageTypes": "all"})
-
     def form(self, query=""):
         self.start_page(query)
         self.browser.wait_for("!document.getElementById('setup').hidden && document.activeElement.name === 'size'",
@@ -78,8 +74,6 @@ class RecordingTest(KeepPageTest):
 
     def test_a_reload_while_recording_offers_the_demo_and_it_verifies(self):
         b = self.browser
-        self.start_page()
-        self.forget()
         self.start_recording()
         self.hold(RIGHT, 80)
         for _ in range(100):
@@ -97,9 +91,9 @@ class RecordingTest(KeepPageTest):
         offer = self.value("document.getElementById('unfinished-list').textContent")
         tick = int(re.search(r"kept up to tick (\d+)\.", offer).group(1))
         self.assertGreaterEqual(tick, 300)
-        before = time.time()
+        self.assertFalse(os.path.exists(os.path.join(self.downloads, "quibo-demo-unfinished.txt")))
         self.value("document.querySelector('#unfinished-list a').click()")
-        demo = self.downloaded("quibo-demo-unfinished.txt", before)
+        demo = self.downloaded("quibo-demo-unfinished.txt", 0)
         text = read(demo)
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"), text[:200])
         self.assertRegex(text, r"\n# checkpoint %d \d+ \d+ [0-9a-f]{16}\n$" % tick)
@@ -114,8 +108,6 @@ class RecordingTest(KeepPageTest):
 
     def test_a_left_recording_can_be_discarded_and_damaged_ones_are_dropped(self):
         b = self.browser
-        self.start_page()
-        self.forget()
         self.start_recording()
         self.hold(RIGHT, 20)
         b.wait_for("(() => { const e = JSON.parse(localStorage.getItem('quibo.recording.' + Keeper.id) || 'null');"
@@ -155,8 +147,6 @@ class SettingsTest(KeepPageTest):
 
     def test_the_last_settings_are_chosen_again_and_damaged_ones_ignored(self):
         b = self.browser
-        self.start_page()
-        self.forget()
         self.form()
         self.assertEqual(self.chosen(), ["size2", True, False, "size2"])
         self.value("document.getElementById('size0').checked = true;"
@@ -325,8 +315,6 @@ class OfflineTest(KeepPageTest):
     def test_offline_after_one_load_and_a_new_build_replaces_the_old(self):
         b = self.browser
         b.call("Network.enable")
-        self.start_page()
-        self.forget()
         self.form()
         self.wait_copy()
         self.play_offline()
@@ -353,7 +341,6 @@ class InstallTest(OfflineTest):
 
     def test_the_manifest_makes_the_page_installable(self):
         b = self.browser
-        self.start_page()
         self.form()
         self.wait_copy()
         manifest = b.call("Page.getAppManifest")

@@ -76,6 +76,10 @@ class PageTest(unittest.TestCase):
         os.makedirs(cls.downloads)
         cls.browser.browser_call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
 
+    def setUp(self):
+        # Each test meets the page as new: no settings or recordings kept, no offline copy.
+        self.browser.call("Storage.clearDataForOrigin", {"origin": self.server.url.rstrip("/"), "storageTypes": "all"})
+
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
