@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr UINT kTickMilliseconds = 6;
-
 // Windows serves a window timer on the system clock's tick, 15.6 ms unless a
 // program asks for a finer one; at 1 ms the timer keeps its 10 ms on every
 // desktop, as under Wine.
@@ -48,7 +46,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     if (const int failed = StartDemoFromCommandLine(commandLine, "quibo.exe (Windows)")) return failed;
     // If the dialog cannot be shown, the default settings stand; a demo that
     // plays brings its own.
-    if (!DemoPlaying()) DialogBoxParamA(hInstance, MAKEINTRESOURCEA(kSetupDialog), nullptr, SetupDlgProc, 0);
+    if (!DemoPlaying()) DialogBoxParamA(hInstance, MAKEINTRESOURCEA(SETUP_DIALOG_ID), nullptr, SetupDlgProc, 0);
     BeginDemoRecording();
     // The desktop size before any switch, for CloseGame to put back.
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -64,7 +62,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     BeginTimerResolution();
     // Timer messages come only through the loop, so the first tick waits
     // until everything below is ready.
-    SetTimer(window, kGameTimer, kTickMilliseconds, nullptr);
+    SetTimer(window, kGameTimer, kTickRequestMs, nullptr);
+    // The window's own device context again (CS_OWNDC): the same handle
+    // CreateGLWindow gave its pixel format, fetched as the start-up always has.
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
 
