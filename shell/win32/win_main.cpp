@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/start.h"
 #include "shell/win32/win_shell.h"
 
 namespace {
@@ -69,8 +70,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     wglMakeCurrent(hDC, wglCreateContext(hDC));
 
     // A model file that cannot be read ends the program with 1, silently.
-    VRMLFailure failure;
-    if (!StartGame(&failure)) return 1;
+    StartReport report;
+    if (!StartGame(&report)) return 1;
 
     return RunMessageLoop();
 }
