@@ -11,7 +11,6 @@
 #include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/web/web_shell.h"
-#include "vrml/vrml.h"
 
 namespace {
 

@@ -47,8 +47,8 @@ int DesktopBitsPerPixel() {
 // The game window's procedure: keys, characters, timer and close request.
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        // Only the game's keys reach the events, as the Linux program's
-        // translation gives them, so both record the same demo of one play.
+        // Keys go through the shared input module, which hands on only the
+        // game's, so every program records the same demo of one play.
         case WM_KEYDOWN:
             ControlDown(static_cast<int>(wParam));
             return 0;
