@@ -13,7 +13,7 @@
 namespace {
 
 // Windows serves a window timer on the system clock's tick, 15.6 ms unless a
-// program asks for a finer one; at 1 ms the timer keeps its 10 ms on every
+// program asks for a finer one; at 1 ms the timer keeps its kTimerFloorMs on every
 // desktop, as under Wine.
 constexpr UINT kTimerResolutionMilliseconds = 1;
 
@@ -64,8 +64,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     // Timer messages come only through the loop, so the first tick waits
     // until everything below is ready.
     SetTimer(window, kGameTimer, kTickRequestMs, nullptr);
-    // The window's own device context again (CS_OWNDC): the same handle
-    // CreateGLWindow gave its pixel format, fetched as the start-up always has.
+    // Start-up takes the window's device context itself; with CS_OWNDC it
+    // is the very one CreateGLWindow gave its pixel format.
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
 
