@@ -53,7 +53,9 @@ void AddStartWarning(StartWarnings* warnings, const char* line) {
 }
 
 int StartGame(StartReport* report) {
-    *report = StartReport{};
+    report->failurePath[0] = '\0';
+    report->failureReason[0] = '\0';
+    report->warnings.count = 0;
     texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
     VRMLFailure failure;
     if (!LoadScene(&failure)) {
