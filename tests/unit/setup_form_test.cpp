@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "game/game.h"
@@ -41,10 +40,10 @@ std::string FormIdOf(int id) {
     return "";
 }
 
-// The regular expression of a control's element with its text.
+// A control's element with its text, as the form writes it.
 std::string ElementOf(const Control& control) {
     const std::string id = FormIdOf(control.id);
-    std::string text = std::regex_replace(control.text, std::regex(R"([.+*?()\[\]{}|^$\\])"), R"(\$&)");
+    const std::string text = control.text;
     switch (control.kind) {
         case Kind::SizeRadio: {
             const std::string index = std::to_string(control.id - SETUP_ID_SIZE_0);
@@ -59,9 +58,10 @@ std::string ElementOf(const Control& control) {
     return "";
 }
 
-int Count(const std::string& text, const std::string& pattern) {
-    const std::regex re(pattern);
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 TEST(SetupForm, SaysWhatTheDialogSays) {
