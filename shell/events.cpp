@@ -1,14 +1,12 @@
 #include "shell/events.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "texture/texture.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -95,13 +93,6 @@ char resultsText[kTextSize];
 
 }  // namespace
 
-int StartGame(VRMLFailure* failure) {
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    if (!LoadScene(failure)) return 0;
-    PlaceRobots();
-    return 1;
-}
-
 void KeyDown(int virtualKey) {
     if (DemoPlaying()) return;
     RecordDemoEvent(DemoEvent::KeyDown, virtualKey);
@@ -118,10 +109,9 @@ int IsGameKey(int virtualKey) {
     return KeyFlag(virtualKey) != nullptr;
 }
 
-void ReleaseHeldKeys() {
-    for (int key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X}) {
-        if (*KeyFlag(key)) KeyUp(key);
-    }
+int IsKeyHeld(int virtualKey) {
+    const int* flag = KeyFlag(virtualKey);
+    return flag && *flag;
 }
 
 void CharTyped(int code) {

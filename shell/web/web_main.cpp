@@ -6,18 +6,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "game/game.h"
-#include "shell/controls.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/input.h"
 #include "shell/keys.h"
 #include "shell/pace.h"
-#include "shell/platform.h"
 #include "shell/web/web_shell.h"
-#include "vrml/vrml.h"
 
 namespace {
 
@@ -64,15 +61,7 @@ void PollPad() {
         if (PadPressed(before, pad, kPadSouth)) DismissResults();
         return;
     }
-    PadEvent events[kMaxPadEvents];
-    const int count = PadEvents(before, pad, events);
-    for (int i = 0; i < count && running; ++i) {
-        switch (events[i].kind) {
-            case PadEventKind::KeyDown: KeyDown(events[i].code); break;
-            case PadEventKind::KeyUp: KeyUp(events[i].code); break;
-            case PadEventKind::Char: CharTyped(events[i].code); break;
-        }
-    }
+    DeliverPad(before, pad);
 }
 
 void Beat(int seen) {
@@ -90,6 +79,7 @@ EM_BOOL Frame(double nowMs, void*) {
     }
     const TicksDueStep step = TicksDue(tickClock, nowMs);
     tickClock = step.clock;
+    if (step.ticks) EM_ASM({ QuiboPage.ticksRan($0); }, step.ticks);
     // One picture a frame: the frame shows the last tick's.
     for (int i = 0; i < step.ticks && running; ++i) Beat(i == step.ticks - 1);
     return running ? EM_TRUE : EM_FALSE;
@@ -102,7 +92,7 @@ void Stand(int* why, int on) {
     const int was = paused || hidden;
     *why = on;
     if (was || !(paused || hidden)) return;
-    ReleaseHeldKeys();
+    ReleaseAllControls();
     lastPad = PadReading{};
 }
 
@@ -131,19 +121,17 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
         if (pressed && !event->repeat) SetPaused(!paused);
         return 1;
     }
-    const WebKey key = TranslateWebKey(
+    const KeyRecord key = TranslateWebKey(
         WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey});
     // Paused, only Esc reaches the game: the pause has released every held key.
-    if (key.virtualKey && !paused) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
+    int taken = IsGameKey(key.virtualKey) || key.character != 0;
+    if (!paused) {
+        taken = DeliverKey(key);
+    } else if (key.character == kCharEscape) {
+        CharTyped(key.character);
     }
-    if (key.character && (!paused || key.character == kCharEscape)) CharTyped(key.character);
     SyncResultsBox();
-    return key.virtualKey != 0 || key.character != 0;
+    return taken;
 }
 
 }  // namespace
@@ -158,19 +146,9 @@ void StartGameLoop() {
     emscripten_request_animation_frame_loop(Frame, nullptr);
 }
 
-void PlatformStopTimer() {
+void EndGameLoop() {
     running = 0;
-}
-
-void PlatformQuit(int exitCode) {
-    if (traceRunning) {
-        TraceQuit();
-        return;
-    }
-    running = 0;
-    // Nothing of this game's stays on the page: the next game is a new one.
     emscripten_html5_remove_all_event_listeners();
-    EM_ASM({ QuiboPage.gameEnded($0); }, exitCode);
 }
 
 extern "C" {
@@ -186,14 +164,14 @@ EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, co
     if (const int failed = StartDemo(options, "quibo (web)")) return failed;
     // A demo that plays brings its own settings.
     if (!DemoPlaying()) {
-        game.resIndex = resIndex >= 0 && resIndex < 5 ? resIndex : 2;
+        game.resIndex = resIndex >= 0 && resIndex < kResolutionCount ? resIndex : GameState{}.resIndex;
         game.bilinear = bilinear != 0;
         game.fullScreen = fullScreen != 0;
     }
     BeginDemoRecording();
     ScreenSize(&screenWidth, &screenHeight);
     const int* size = game.resolutions[game.resIndex];
-    char error[200];
+    char error[kCanvasErrorSize];
     if (!CreateCanvasContext(size[0], size[1], game.fullScreen, error, sizeof error)) {
         ShowStartFailure(error);
         return 1;
@@ -219,16 +197,7 @@ EMSCRIPTEN_KEEPALIVE void WebTouch(int control, int pressed) {
         if (pressed && control == kTouchNewGame) DismissResults();
         return;
     }
-    const ControlKey key = TouchControlKey(control);
-    if (paused) return;
-    if (key.virtualKey) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
-    }
-    if (key.character && pressed) CharTyped(key.character);
+    if (!paused) DeliverTouch(control, pressed);
     SyncResultsBox();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/controls.h"
+#include "shell/input.h"
 
 namespace {
 
