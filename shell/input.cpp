@@ -1,8 +1,6 @@
 // The characters by shift state, the Alt rules and the delivery of every
-// key; the touch buttons' and the gamepad's tables.
+// key; the touch buttons' table.
 #include "shell/input.h"
-
-#include <initializer_list>
 
 #include "shell/events.h"
 
@@ -33,38 +31,6 @@ const ControlKey touchKeys[kTouchControls] = {
     {VK_LEFT, 0}, {VK_RIGHT, 0}, {VK_UP, 0}, {VK_DOWN, 0}, {VK_Z, 0}, {VK_X, 0},
     {0, kCharSpace}, {0, kCharPlus}, {0, kCharMinus},
 };
-
-// A held key: its button, and the stick's axis and direction that hold it too
-// (axis -1 for none).
-struct PadHeld {
-    int virtualKey;
-    int button;
-    int axis;
-    int direction;
-};
-
-const PadHeld padHeld[] = {
-    {VK_LEFT, kPadLeft, kPadStickX, -1},  {VK_RIGHT, kPadRight, kPadStickX, 1},
-    {VK_UP, kPadUp, kPadStickY, -1},      {VK_DOWN, kPadDown, kPadStickY, 1},
-    {VK_Z, kPadLeftShoulder, -1, 0},      {VK_X, kPadRightShoulder, -1, 0},
-};
-
-struct PadTyped {
-    int character;
-    int button;
-};
-
-const PadTyped padTyped[] = {
-    {kCharSpace, kPadSouth},
-    {kCharPlus, kPadRightTrigger},
-    {kCharMinus, kPadLeftTrigger},
-    {kCharEscape, kPadBack},
-};
-
-int Holds(const PadReading& pad, const PadHeld& held) {
-    if (pad.buttons[held.button]) return 1;
-    return held.axis >= 0 && pad.axes[held.axis] * held.direction > kPadDeadZone;
-}
 
 }  // namespace
 
@@ -108,32 +74,6 @@ ControlKey TouchControlKey(int control) {
     return touchKeys[control];
 }
 
-int PadHoldsKey(const PadReading& pad, int virtualKey) {
-    for (const PadHeld& held : padHeld) {
-        if (held.virtualKey == virtualKey) return Holds(pad, held);
-    }
-    return 0;
-}
-
-int PadPressed(const PadReading& before, const PadReading& now, int button) {
-    if (button < 0 || button >= kPadButtons) return 0;
-    return now.buttons[button] && !before.buttons[button];
-}
-
-int PadEvents(const PadReading& before, const PadReading& now, PadEvent events[kMaxPadEvents]) {
-    int count = 0;
-    for (const PadHeld& held : padHeld) {
-        if (Holds(before, held) && !Holds(now, held)) events[count++] = PadEvent{PadEventKind::KeyUp, held.virtualKey};
-    }
-    for (const PadHeld& held : padHeld) {
-        if (!Holds(before, held) && Holds(now, held)) events[count++] = PadEvent{PadEventKind::KeyDown, held.virtualKey};
-    }
-    for (const PadTyped& typed : padTyped) {
-        if (PadPressed(before, now, typed.button)) events[count++] = PadEvent{PadEventKind::Char, typed.character};
-    }
-    return count;
-}
-
 void DeliverTouch(int control, int pressed) {
     const ControlKey key = TouchControlKey(control);
     if (pressed) {
@@ -141,23 +81,5 @@ void DeliverTouch(int control, int pressed) {
         if (key.character) CharTyped(key.character);
     } else {
         ControlUp(key.virtualKey);
-    }
-}
-
-void DeliverPad(const PadReading& before, const PadReading& now) {
-    PadEvent events[kMaxPadEvents];
-    const int count = PadEvents(before, now, events);
-    for (int i = 0; i < count; ++i) {
-        switch (events[i].kind) {
-            case PadEventKind::KeyDown: ControlDown(events[i].code); break;
-            case PadEventKind::KeyUp: ControlUp(events[i].code); break;
-            case PadEventKind::Char: CharTyped(events[i].code); break;
-        }
-    }
-}
-
-void ReleaseAllControls() {
-    for (int key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X}) {
-        if (IsKeyHeld(key)) ControlUp(key);
     }
 }

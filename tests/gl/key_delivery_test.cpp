@@ -106,30 +106,28 @@ TEST_F(KeyDeliveryTest, ControlsHoldTheGamesFlags) {
     EXPECT_EQ(game.keyZ, 0);
 }
 
-// The touch buttons, the pad and the pause give the keys they stand for, as
-// a keyboard game's demo holds them; the pause lets go of every held key.
-TEST_F(KeyDeliveryTest, TouchPadAndPauseRecordTheKeysTheyStandFor) {
+// The touch buttons give the keys they stand for, as a keyboard game's demo
+// holds them; a pause lets go of what they hold.
+TEST_F(KeyDeliveryTest, TouchButtonsRecordTheKeysTheyStandFor) {
     const auto lines = RecordedWhile([] {
         DeliverTouch(kTouchTurnRight, 1);
+        DeliverTouch(kTouchStepLeft, 1);
         DeliverTouch(kTouchNewGame, 1);
         DeliverTouch(kTouchNewGame, 0);
         DeliverTouch(kTouchControls, 1);  // no button
-        PadReading pad;
-        pad.buttons[kPadLeftShoulder] = 1;
-        pad.buttons[kPadRightTrigger] = 1;
-        DeliverPad(PadReading{}, pad);
-        DeliverPad(pad, pad);
+        DeliverTouch(kTouchLighter, 1);
         EXPECT_EQ(game.keyRight, 1);
         EXPECT_EQ(game.keyZ, 1);
-        ReleaseAllControls();
+        SetPaused(1);
         EXPECT_EQ(game.keyRight, 0);
         EXPECT_EQ(game.keyZ, 0);
-        ReleaseAllControls();
+        SetPaused(0);
         DeliverTouch(kTouchDarker, 1);
-        DeliverTouch(kTouchStepLeft, 0);
+        DeliverTouch(kTouchForward, 1);
+        DeliverTouch(kTouchForward, 0);
     });
-    EXPECT_THAT(lines, ElementsAreArray({"down 39", "char 32", "down 90", "char 43", "up 39", "up 90", "char 45",
-                                         "up 90", "char 27"}));
+    EXPECT_THAT(lines, ElementsAreArray({"down 39", "down 90", "char 32", "char 43", "up 39", "up 90", "char 45",
+                                         "down 38", "up 38", "char 27"}));
 }
 
 }  // namespace
