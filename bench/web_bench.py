@@ -3,7 +3,7 @@ WebGL and on Mesa's llvmpipe: from the start of the page's navigation to its
 first frame; milliseconds per frame in trace mode (the game run as fast as
 the page can, one tick and one frame each); and the pace of live play: a
 demo of 30 s of play (3000 ticks) played at the page's own pace, in ticks a
-second from its 100th frame to its last, with the processor time of all of
+second from its 100th tick to its last, with the processor time of all of
 chromium's processes meanwhile, in per cent of one core. Prints one line per
 figure: NAME MEDIAN MIN MAX.
 
@@ -118,15 +118,15 @@ def main():
                         figures.setdefault("frame_ms_%s_%s" % (size, renderer), []).append(ms)
                 for _ in range(pace_runs):
                     browser.open(server.url + "index.html?demo=pace.txt")
-                    # From the 100th frame to the last: start-up's first frames left out.
-                    browser.wait_for("QuiboPage.framesDrawn >= 100", "the first frames")
+                    # From the 100th tick to the last: start-up's first frames left out.
+                    browser.wait_for("QuiboPage.ticks >= 100", "the first ticks")
                     cpu_start, wall_start = processor_seconds(browser.process.pid), time.monotonic()
-                    first = browser.evaluate("[QuiboPage.framesDrawn, QuiboPage.lastFrameMs]")
+                    first = browser.evaluate("[QuiboPage.ticks, QuiboPage.lastTicksMs]")
                     code = browser.wait_for("document.body.dataset.exitCode", "the demo's end", limit=300)
                     cpu_end, wall_end = processor_seconds(browser.process.pid), time.monotonic()
                     if code != "0":
                         raise RuntimeError("the pace demo failed: " + browser.evaluate("document.body.innerText"))
-                    last = browser.evaluate("[QuiboPage.framesDrawn, QuiboPage.lastFrameMs]")
+                    last = browser.evaluate("[QuiboPage.ticks, QuiboPage.lastTicksMs]")
                     figures.setdefault("pace_ticks_per_s_%s" % renderer, []).append(
                         (last[0] - first[0]) * 1000 / (last[1] - first[1]))
                     figures.setdefault("pace_cpu_percent_%s" % renderer, []).append(

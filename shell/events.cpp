@@ -1,14 +1,12 @@
 #include "shell/events.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "texture/texture.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -93,14 +91,18 @@ void PlayDemoTimer(int seen) {
 int resultsOpen = 0;
 char resultsText[kTextSize];
 
-}  // namespace
+int paused = 0;
 
-int StartGame(VRMLFailure* failure) {
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    if (!LoadScene(failure)) return 0;
-    PlaceRobots();
-    return 1;
+// The scores as they stand, and what follows them.
+void ShowScoreTitle(const char* after) {
+    char title[kTextSize];
+    std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !%s", game.scorePlayer, game.scoreRobots, after);
+    PlatformSetTitle(title);
 }
+
+constexpr int kHeldKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X};
+
+}  // namespace
 
 void KeyDown(int virtualKey) {
     if (DemoPlaying()) return;
@@ -118,12 +120,6 @@ int IsGameKey(int virtualKey) {
     return KeyFlag(virtualKey) != nullptr;
 }
 
-void ReleaseHeldKeys() {
-    for (int key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X}) {
-        if (*KeyFlag(key)) KeyUp(key);
-    }
-}
-
 void CharTyped(int code) {
     // Esc still ends a demo that plays.
     if (DemoPlaying() && code != kCharEscape) return;
@@ -132,6 +128,7 @@ void CharTyped(int code) {
 }
 
 void TimerTick(int seen) {
+    if (paused) return;
     if (DemoPlaying()) {
         PlayDemoTimer(seen);
         return;
@@ -142,9 +139,7 @@ void TimerTick(int seen) {
 
 void RunTimerTick(int seen) {
     // The title shows the scores as they stood before this tick.
-    char title[kTextSize];
-    std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !", game.scorePlayer, game.scoreRobots);
-    PlatformSetTitle(title);
+    ShowScoreTitle("");
     GameTick();
     if (seen) {
         DrawScene();
@@ -206,6 +201,22 @@ void RunDemoCommand(const DemoCommand& command) {
         case DemoEvent::Tick:
             break;
     }
+}
+
+void SetPaused(int on) {
+    if (DemoPlaying() || on == paused) return;
+    paused = on;
+    if (on) {
+        // A key held now would be held all through the pause and after it.
+        for (int key : kHeldKeys) {
+            if (*KeyFlag(key)) KeyUp(key);
+        }
+    }
+    ShowScoreTitle(on ? " (paused)" : "");
+}
+
+int GamePaused() {
+    return paused;
 }
 
 const char* ScriptedResultsText() {

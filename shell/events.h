@@ -1,7 +1,6 @@
 #pragma once
 
 #include "shell/demo.h"
-#include "vrml/vrml.h"
 
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
 // characters their character codes, as shell/keys.h names them.
@@ -10,12 +9,6 @@
 extern int screenWidth;
 extern int screenHeight;
 
-// The game's start once a GL context is current, the same for every program:
-// the texture filter from the settings, the scene, the robots at their start.
-// 1, or 0 with the model file that could not be read in failure: the program
-// cannot go on, and says so its own way.
-int StartGame(VRMLFailure* failure);
-
 // What the platform received. Each is recorded while a demo records; while
 // one plays, keys and characters are ignored (but Esc) and the timer plays
 // the demo's next events instead.
@@ -23,18 +16,31 @@ void KeyDown(int virtualKey);
 void KeyUp(int virtualKey);
 // 1 for a key that holds one of the game's flags: arrows, Ctrl, Z, X.
 int IsGameKey(int virtualKey);
-// The pause's release: every held game key let go through KeyUp (so recorded).
-void ReleaseHeldKeys();
 void CharTyped(int code);
 // Title from the scores before the tick, one tick, one frame. A shell that
 // runs several ticks for one frame it shows draws only the last: the others
 // are run unseen (SkipScene), which leaves the game as drawing would.
 void TimerTick(int seen = 1);
+
+// The clock. Every program asks for a timer of 6 ms; a window timer raises
+// a period below 10 ms to 10 ms, so the game plays 100 ticks a second, and
+// the Linux program's timer and the page's loop keep to the same.
+constexpr int kTickRequestMs = 6;
+constexpr int kTimerFloorMs = 10;
+constexpr int kTicksPerSecond = 1000 / kTimerFloorMs;
 // Space after a capture: results box (full screen only), then scores, robots
 // and player back to their start; everything else keeps its value.
 void NewGame();
 // Esc and the close request: restore the display, cursor, stop timer, quit.
 void CloseGame();
+
+// The pause: while it is on, a timer event runs no tick, draws no frame and
+// is not recorded; keys and characters still are. Going on lets go of every
+// held key (each recorded as its release) and puts " (paused)" after the
+// score in the title; going off puts the score title back. A demo that plays
+// is never paused.
+void SetPaused(int paused);
+int GamePaused();
 
 // What the events do to the game, unrecorded: a demo's or a script's events.
 // A tick command runs no tick here; RunTimerTick does one.

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
+#include "shell/events.h"
+
 // The game's pace where no window timer gives it (the web page): the ticks
 // due are the time elapsed over the tick's period, counted while the game
 // runs, so the game plays at the other programs' speed whatever rate the
 // display shows frames at.
 
-// A window timer raises the game's 6 ms to 10 ms; so do the other shells.
-constexpr double kTickMs = 10.0;
+// A tick is due every kTimerFloorMs, the period the other programs' timers give.
+constexpr double kTickMs = kTimerFloorMs;
 // After a stall (a busy machine, a frame the browser held back) at most this
 // many ticks are caught up at once; the rest of the stall is let go, so the
 // game never races to make up for it.

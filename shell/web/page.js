@@ -81,7 +81,6 @@ const QuiboPage = {
   saveTicks: new Set(),
   frames: {},
   framesDrawn: 0,
-  lastFrameMs: 0,
   downloadUrl: "",
 
   setTitle(text) {
@@ -167,10 +166,16 @@ const QuiboPage = {
     link.hidden = false;
     link.click();
   },
+  // The ticks the loop has run, and when it last ran some.
+  ticks: 0,
+  lastTicksMs: 0,
+  ticksRan(count) {
+    this.ticks += count;
+    this.lastTicksMs = performance.now();
+  },
   frameDrawn(tick) {
     // From the start of the page's navigation.
-    this.lastFrameMs = performance.now();
-    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = this.lastFrameMs.toFixed(1);
+    if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
     // Read while the frame is still in the drawing buffer, before the task ends.
     if (this.saveTicks.has(tick)) this.frames[tick] = $("canvas").toDataURL("image/png");
   },

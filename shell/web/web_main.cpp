@@ -2,33 +2,34 @@
 // settings, then the same start-up steps as the other programs, then the
 // ticks on the browser's animation frames, as many as the time elapsed makes
 // due. Keys come from the window's DOM key events, touches from the page's
-// buttons, a gamepad is read once a tick.
+// buttons; the gamepads are read once a tick.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "game/game.h"
-#include "shell/controls.h"
 #include "shell/demo.h"
 #include "shell/events.h"
-#include "shell/keys.h"
+#include "shell/input.h"
 #include "shell/pace.h"
-#include "shell/platform.h"
+#include "shell/pad.h"
 #include "shell/web/web_shell.h"
-#include "vrml/vrml.h"
 
 namespace {
 
 // P pauses and goes on; not one of the game's keys.
 constexpr int kPauseKeyCode = 80;
 
+// The pads the page reads, by the browser's index of each.
+constexpr int kPadsRead = 4;
+
 int running = 0;
-int paused = 0;
 int hidden = 0;
+int shownPaused = 0;
 TickClock tickClock;
-PadReading lastPad;
+int padThere[kPadsRead];
+int padSouth[kPadsRead];
 
 // The results box's OK: recorded like the other programs' box.
 void DismissResults() {
@@ -38,81 +39,99 @@ void DismissResults() {
     SyncResultsBox();
 }
 
-// The first connected pad in the standard layout; a pad that went away
-// reads as one at rest, so its held keys are let go.
-PadReading ReadPad() {
-    PadReading pad;
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return pad;
-    const int count = emscripten_get_num_gamepads();
-    for (int index = 0; index < count; ++index) {
-        EmscriptenGamepadEvent state;
-        if (emscripten_get_gamepad_status(index, &state) != EMSCRIPTEN_RESULT_SUCCESS) continue;
-        if (!state.connected || std::strcmp(state.mapping, "standard") != 0) continue;
-        for (int b = 0; b < kPadButtons && b < state.numButtons; ++b) pad.buttons[b] = state.digitalButton[b] != 0;
-        for (int a = 0; a < kPadAxes && a < state.numAxes; ++a) pad.axes[a] = state.axis[a];
-        break;
-    }
-    return pad;
+// The browser's standard layout by button index, in the shared table's
+// places; 6 and 7 are the triggers, which the table reads as axes.
+int StandardButton(int index, PadButton* button) {
+    static const PadButton buttons[] = {
+        PadButton::South,      PadButton::East,         PadButton::West,      PadButton::North,
+        PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::South,  PadButton::South,
+        PadButton::Back,       PadButton::Start,        PadButton::LeftStick, PadButton::RightStick,
+        PadButton::DpadUp,     PadButton::DpadDown,     PadButton::DpadLeft,  PadButton::DpadRight,
+        PadButton::Guide,
+    };
+    if (index < 0 || index >= 17 || index == 6 || index == 7) return 0;
+    *button = buttons[index];
+    return 1;
 }
 
-void PollPad() {
-    const PadReading pad = ReadPad();
-    const PadReading before = lastPad;
-    lastPad = pad;
-    // While the box is open the pad is the box's: its south button is OK.
-    if (ScriptedResultsText()) {
-        if (PadPressed(before, pad, kPadSouth)) DismissResults();
-        return;
-    }
-    PadEvent events[kMaxPadEvents];
-    const int count = PadEvents(before, pad, events);
-    for (int i = 0; i < count && running; ++i) {
-        switch (events[i].kind) {
-            case PadEventKind::KeyDown: KeyDown(events[i].code); break;
-            case PadEventKind::KeyUp: KeyUp(events[i].code); break;
-            case PadEventKind::Char: CharTyped(events[i].code); break;
+// Every pad in the standard layout, once a tick; one that went away lets go
+// of what it held. While the box is open the pads only let go, and a south
+// button going down is the box's OK.
+void PollPads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = emscripten_get_num_gamepads();
+    const int box = ScriptedResultsText() != nullptr;
+    PadPressesTaken(!box);
+    for (int index = 0; index < kPadsRead; ++index) {
+        EmscriptenGamepadEvent state;
+        const int there = index < count && emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                          state.connected && std::strcmp(state.mapping, "standard") == 0;
+        if (!there) {
+            if (padThere[index]) PadUnplugged(index);
+            padThere[index] = padSouth[index] = 0;
+            continue;
         }
+        padThere[index] = 1;
+        for (int b = 0; b < state.numButtons && b < 17; ++b) {
+            PadButton button;
+            if (StandardButton(b, &button)) PadButtonChanged(index, button, state.digitalButton[b] != 0);
+        }
+        if (state.numButtons > 7) {
+            PadAxisMoved(index, PadAxis::LeftTrigger, static_cast<float>(state.analogButton[6]));
+            PadAxisMoved(index, PadAxis::RightTrigger, static_cast<float>(state.analogButton[7]));
+        }
+        // The standard layout's four axes are the sticks', in the table's order.
+        for (int a = 0; a < 4 && a < state.numAxes; ++a) {
+            PadAxisMoved(index, static_cast<PadAxis>(a), static_cast<float>(state.axis[a]));
+        }
+        const int south = state.numButtons > 0 && state.digitalButton[0];
+        if (box && south && !padSouth[index]) DismissResults();
+        padSouth[index] = south;
     }
 }
 
 void Beat(int seen) {
-    PollPad();
+    PollPads();
     if (!running) return;
     TimerTick(seen);
     SyncResultsBox();
 }
 
+// The page's line under the game says so while the game is paused.
+void ShowPaused() {
+    if (GamePaused() == shownPaused) return;
+    shownPaused = GamePaused();
+    EM_ASM({ QuiboPage.showPaused($0); }, shownPaused);
+}
+
 EM_BOOL Frame(double nowMs, void*) {
     if (!running) return EM_FALSE;
-    if (paused || hidden) {
+    ShowPaused();
+    // Paused (P, the pad's Start, the page hidden): the clock stands; the
+    // pads are read once a frame instead, so Start can end the pause.
+    if (GamePaused()) {
         tickClock.running = 0;
-        return EM_TRUE;
+        PollPads();
+        return running ? EM_TRUE : EM_FALSE;
     }
     const TicksDueStep step = TicksDue(tickClock, nowMs);
     tickClock = step.clock;
+    if (step.ticks) EM_ASM({ QuiboPage.ticksRan($0); }, step.ticks);
     // One picture a frame: the frame shows the last tick's.
     for (int i = 0; i < step.ticks && running; ++i) Beat(i == step.ticks - 1);
     return running ? EM_TRUE : EM_FALSE;
 }
 
-// The pause (P, or the page hidden): the clock stands, and no key is held
-// across it: the held ones are released (and recorded so), and a pad's held
-// stick or button presses again once the game goes on.
-void Stand(int* why, int on) {
-    const int was = paused || hidden;
-    *why = on;
-    if (was || !(paused || hidden)) return;
-    ReleaseHeldKeys();
-    lastPad = PadReading{};
-}
-
-void SetPaused(int on) {
-    Stand(&paused, on);
-    EM_ASM({ QuiboPage.showPaused($0); }, paused);
-}
-
+// A hidden page is a window without the focus: the game pauses, and goes
+// on when the page is shown if that is what paused it.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (running) Stand(&hidden, event->hidden);
+    if (!running || event->hidden == hidden) return 0;
+    hidden = event->hidden;
+    if (hidden) {
+        FocusLost();
+    } else {
+        FocusGained();
+    }
     return 0;
 }
 
@@ -128,22 +147,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
         return event->keyCode == 13;
     }
     if (event->keyCode == kPauseKeyCode && !event->ctrlKey && !event->altKey) {
-        if (pressed && !event->repeat) SetPaused(!paused);
+        if (pressed && !event->repeat) PauseKeyPressed();
         return 1;
     }
-    const WebKey key = TranslateWebKey(
-        WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey});
-    // Paused, only Esc reaches the game: the pause has released every held key.
-    if (key.virtualKey && !paused) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
-    }
-    if (key.character && (!paused || key.character == kCharEscape)) CharTyped(key.character);
+    const int taken = DeliverKey(TranslateWebKey(
+        WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey}));
     SyncResultsBox();
-    return key.virtualKey != 0 || key.character != 0;
+    return taken;
 }
 
 }  // namespace
@@ -154,23 +164,13 @@ void StartGameLoop() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, 0, OnVisibility);
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden = visibility.hidden;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) OnVisibility(0, &visibility, nullptr);
     emscripten_request_animation_frame_loop(Frame, nullptr);
 }
 
-void PlatformStopTimer() {
+void EndGameLoop() {
     running = 0;
-}
-
-void PlatformQuit(int exitCode) {
-    if (traceRunning) {
-        TraceQuit();
-        return;
-    }
-    running = 0;
-    // Nothing of this game's stays on the page: the next game is a new one.
     emscripten_html5_remove_all_event_listeners();
-    EM_ASM({ QuiboPage.gameEnded($0); }, exitCode);
 }
 
 extern "C" {
@@ -186,14 +186,14 @@ EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, co
     if (const int failed = StartDemo(options, "quibo (web)")) return failed;
     // A demo that plays brings its own settings.
     if (!DemoPlaying()) {
-        game.resIndex = resIndex >= 0 && resIndex < 5 ? resIndex : 2;
+        game.resIndex = resIndex >= 0 && resIndex < kResolutionCount ? resIndex : GameState{}.resIndex;
         game.bilinear = bilinear != 0;
         game.fullScreen = fullScreen != 0;
     }
     BeginDemoRecording();
     ScreenSize(&screenWidth, &screenHeight);
     const int* size = game.resolutions[game.resIndex];
-    char error[200];
+    char error[kCanvasErrorSize];
     if (!CreateCanvasContext(size[0], size[1], game.fullScreen, error, sizeof error)) {
         ShowStartFailure(error);
         return 1;
@@ -215,20 +215,12 @@ EMSCRIPTEN_KEEPALIVE void WebResultsOk() {
 // button is the results box's OK while the box is open.
 EMSCRIPTEN_KEEPALIVE void WebTouch(int control, int pressed) {
     if (!running) return;
-    if (ScriptedResultsText()) {
-        if (pressed && control == kTouchNewGame) DismissResults();
+    // While the box is open only releases reach the game, so nothing stays held.
+    if (ScriptedResultsText() && pressed) {
+        if (control == kTouchNewGame) DismissResults();
         return;
     }
-    const ControlKey key = TouchControlKey(control);
-    if (paused) return;
-    if (key.virtualKey) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
-    }
-    if (key.character && pressed) CharTyped(key.character);
+    DeliverTouch(control, pressed);
     SyncResultsBox();
 }
 

@@ -12,8 +12,8 @@ import sys
 import time
 import unittest
 
-from page_harness import (DATA, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS, REPLAY, RIGHT, DOWN, SPACE, TAB, UP,
-                          PageTest, cdp, full_screen_script, read, traces, write)
+from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS, REPLAY, RESOLUTIONS, RIGHT, SPACE,
+                          TAB, UP, PageTest, cdp, full_screen_script, read, traces, write)
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
 
@@ -161,6 +161,19 @@ class PlayTest(PageTest):
         self.assertIn("\nok\n", text)
         result = self.verify(demo)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
+
+    def test_the_first_size_plays_at_its_own_size(self):
+        b = self.browser
+        self.start_page()
+        b.wait_for("!document.getElementById('setup').hidden && document.activeElement.id === 'size2'", "the form")
+        self.press(UP)
+        self.press(UP)
+        self.assertTrue(b.evaluate("document.getElementById('size0').checked"))
+        self.press(ENTER)
+        self.wait_title("Quibo! You 0 : Robots 0 !")
+        self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "%dx%d" % RESOLUTIONS[0])
+        self.press(ESCAPE)
+        self.assertEqual(self.wait_end(), 0)
 
     def test_a_game_with_real_keys_records_a_demo_the_replay_tool_verifies(self):
         b = self.browser

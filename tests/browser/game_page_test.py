@@ -18,7 +18,8 @@ PHONE_ON_ITS_SIDE = {"width": 844, "height": 390, "deviceScaleFactor": 1, "mobil
 # The touch buttons by the control number each sends.
 TURN_LEFT, TURN_RIGHT, FORWARD, BACK, STEP_LEFT, STEP_RIGHT, NEW_GAME, LIGHTER, DARKER = range(9)
 # The standard layout's buttons and axes.
-PAD_SOUTH, PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER, PAD_LEFT_TRIGGER, PAD_RIGHT_TRIGGER, PAD_BACK = 0, 4, 5, 6, 7, 8
+PAD_SOUTH, PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER, PAD_LEFT_TRIGGER, PAD_RIGHT_TRIGGER, PAD_BACK, PAD_START = \
+    0, 4, 5, 6, 7, 8, 9
 PAD_UP = 12
 
 # The browser's own gamepad list, stood in for before the page's scripts run:
@@ -228,6 +229,12 @@ class PadTest(GamePageTest):
         self.pad_press(PAD_UP, 20)
         for button in (PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER, PAD_RIGHT_TRIGGER, PAD_LEFT_TRIGGER):
             self.pad_press(button)
+        # Start pauses and goes on.
+        for paused in (True, False):
+            b.evaluate("testPad.button(%d, true)" % PAD_START)
+            b.wait_for("document.getElementById('paused').hidden === %s" % ("false" if paused else "true"), "the pause")
+            b.evaluate("testPad.button(%d, false)" % PAD_START)
+            b.evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
         b.evaluate("testPad.button(%d, true)" % PAD_BACK)
         text = self.ended_demo(before)
         self.assertIn("\nok\n", text)
@@ -241,7 +248,7 @@ class PadTest(GamePageTest):
 
 
 class PauseTest(GamePageTest):
-    """P: the clock stands, a held key is let go and recorded so, nothing but Esc reaches the game."""
+    """P: the clock stands, a held key is let go and recorded so, the title says it."""
 
     def test_p_pauses_and_goes_on(self):
         b = self.browser
@@ -257,6 +264,7 @@ class PauseTest(GamePageTest):
         b.wait_for("!document.getElementById('paused').hidden", "the pause")
         frames = self.frames_drawn()
         title = b.evaluate("document.title")
+        self.assertEqual(title, "Quibo! You 0 : Robots 0 ! (paused)")
         # Sixty animation frames later: not one tick.
         b.evaluate("new Promise((done) => { let n = 0; const f = () => ++n >= 60 ? done() : requestAnimationFrame(f);"
                    " requestAnimationFrame(f); })")
@@ -266,11 +274,13 @@ class PauseTest(GamePageTest):
         self.press((187, "=", "Equal"), text="=")
         self.press((80, "p", "KeyP"), text="p")
         b.wait_for("document.getElementById('paused').hidden", "the end of the pause")
+        self.wait_title("Quibo! You 0 : Robots 0 !")
         self.wait_frames(10)
-        self.assertEqual(b.evaluate("document.title"), title)
         self.press(ESCAPE)
         text = self.ended_demo(before)
-        self.assertEqual(after_new_games(key_lines(text)), ["down 39", "up 39", "char 27"])
+        # The held key let go as the pause starts; keys still reach the game while it stands.
+        self.assertEqual(after_new_games(key_lines(text)),
+                         ["down 39", "up 39", "up 39", "down 90", "up 90", "char 61", "char 27"])
 
 
 class PhoneTest(GamePageTest):
