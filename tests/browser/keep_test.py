@@ -14,7 +14,6 @@ import re
 import socket
 import subprocess
 import sys
-import time
 import unittest
 import urllib.parse
 
