@@ -1,4 +1,4 @@
-#include "tests/gl/render_test_host.h"
+#include "tests/support/render_test_host.h"
 
 #include "render/render.h"
 

@@ -1,4 +1,4 @@
-#include "tests/gl/recording_platform.h"
+#include "tests/support/recording_platform.h"
 
 #include "game/game.h"
 #include "gl/gl.h"

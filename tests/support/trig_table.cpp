@@ -2,7 +2,7 @@
 // under Wine must equal the Linux build's bit for bit.
 #include <cstdio>
 
-#include "tests/unit/trig_cases.h"
+#include "tests/support/trig_cases.h"
 
 int main() {
     for (const TrigCase& c : TrigHardCases()) {

@@ -1,4 +1,4 @@
-#include "tests/gl/feedback.h"
+#include "tests/support/feedback.h"
 
 #include <gtest/gtest.h>
 

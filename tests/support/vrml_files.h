@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/gl/gl_test.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/temp_dir.h"
 #include "vrml/vrml.h"
 
 // Model files for the model library's tests, written into a fresh working
@@ -18,13 +20,16 @@ std::string ReadFile(const std::string& path);
 // A 2 x 2 uncompressed 24-bit BMP.
 void WriteSmallBmp(const std::string& path);
 
-// Makes a new empty directory and changes into it; ScratchLeave goes back and removes it.
+// A temporary directory of the test's own as its working directory: made and
+// changed into by ScratchEnter (path empty when it could not be), left and
+// removed by ScratchLeave.
 struct ScratchDir {
+    std::unique_ptr<TempDir> dir;
     std::string previous;
     std::string path;
 };
 ScratchDir ScratchEnter();
-void ScratchLeave(const ScratchDir& dir);
+void ScratchLeave(ScratchDir& dir);
 
 // The texture table as at start-up: empty, 100 slots, slot 1 next.
 void ResetTextures();

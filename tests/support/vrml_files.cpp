@@ -1,4 +1,4 @@
-#include "tests/gl/vrml_files.h"
+#include "tests/support/vrml_files.h"
 
 #include <unistd.h>
 
@@ -112,20 +112,20 @@ void WriteSmallBmp(const std::string& path) {
 ScratchDir ScratchEnter() {
     ScratchDir dir;
     dir.previous = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quibo-vrml-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) {
+    dir.dir = std::make_unique<TempDir>("quibo-vrml-");
+    if (dir.dir->path.empty() || chdir(dir.dir->path.c_str()) != 0) {
         ADD_FAILURE() << "no scratch directory of the test's own";
         return dir;
     }
-    dir.path = pattern;
+    dir.path = dir.dir->path;
     return dir;
 }
 
-void ScratchLeave(const ScratchDir& dir) {
+void ScratchLeave(ScratchDir& dir) {
     if (dir.path.empty()) return;
     if (chdir(dir.previous.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << dir.previous;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir.path, ignored);
+    dir.dir.reset();
+    dir.path.clear();
 }
 
 void ResetTextures() {

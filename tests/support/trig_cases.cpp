@@ -1,4 +1,4 @@
-#include "tests/unit/trig_cases.h"
+#include "tests/support/trig_cases.h"
 
 #include <cfloat>
 #include <cinttypes>

@@ -1,13 +1,10 @@
 #pragma once
 
 // Small asset files written by the tests: solid-colour BMPs and one-face-set
-// models of given vertices, in a fresh temporary directory.
+// models of given vertices, in a directory of the test's own (a TempDir).
 #include <array>
 #include <string>
 #include <vector>
-
-// Makes a new empty directory under the system's temporary directory.
-std::string MakeTempDir(const char* prefix);
 
 // A 24-bit BMP of width x height (width a multiple of 4) in one colour.
 void WriteSolidBmp(const std::string& path, int width, int height, unsigned char r,

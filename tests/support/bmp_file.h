@@ -4,14 +4,12 @@
 // fields and layout a case needs.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 struct BmpFile {
     uint32_t width = 1;
@@ -90,20 +88,9 @@ inline std::vector<unsigned char> BmpBytes(const BmpFile& f, int32_t rows = -1) 
     return out;
 }
 
-// A directory made fresh for this test process, so no file of another run or
-// another user is ever read back; removed with its files when the process ends.
+// The test process's own directory for these files.
 inline const std::string& TestFileDir() {
-    static const struct Dir {
-        std::string path;
-        Dir() {
-            std::string pattern = ::testing::TempDir() + "quibo-bmp-XXXXXX";
-            if (mkdtemp(pattern.data())) path = pattern;
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    } dir;
+    static const TempDir dir("quibo-bmp-");
     return dir.path;
 }
 

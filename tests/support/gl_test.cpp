@@ -1,4 +1,4 @@
-#include "tests/gl/gl_test.h"
+#include "tests/support/gl_test.h"
 
 #include <cstdlib>
 
