@@ -96,6 +96,7 @@ def main():
         script = os.path.join(work, "page.js")
         write(script, read(os.path.join(args.src, "page_io.js")) + read(os.path.join(args.src, "page.js")))
         write(os.path.join(out, "page.js"), minify(script))
+    write(os.path.join(out, "controls.js"), minify(os.path.join(args.src, "controls.js")))
     write(os.path.join(out, "quibo.js.gz"), packed(minify(args.js)))
     write(os.path.join(out, "quibo.wasm.gz"), packed(read(args.wasm)))
     names = sorted(n for n in os.listdir(args.data) if n.endswith((".bmp", ".wrl")))

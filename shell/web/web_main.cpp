@@ -13,7 +13,7 @@
 #include "shell/events.h"
 #include "shell/input.h"
 #include "shell/pace.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "shell/web/web_shell.h"
 
 namespace {

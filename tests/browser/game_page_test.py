@@ -399,6 +399,7 @@ class LayoutTest(GamePageTest):
         self.wait_title("Quibo! You 0 : Robots 1 !")
         canvas = self.rect("#canvas")
         self.assertEqual((canvas["width"], canvas["height"]), (640, 480), "a picture that fits is not scaled")
+        self.assertFalse(self.shown("#touch-left") or self.shown("#touch-right"), "touch buttons without touch")
         self.assertGreaterEqual(self.rect("#help")["x"], canvas["x"] + canvas["width"])
         self.assertReadable("#title")
         self.screenshot("desktop-game.png")

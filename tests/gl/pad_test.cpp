@@ -4,9 +4,9 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "shell/events.h"
-#include "shell/pad.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/recording_platform.h"
+#include "shell/input.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/recording_platform.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(PadTest, TheDialogMovesPressesStartsAndCloses) {
     EXPECT_EQ(PadDialogActionOf(PadButton::South), PadDialogAction::Press);
     EXPECT_EQ(PadDialogActionOf(PadButton::Start), PadDialogAction::Start);
     EXPECT_EQ(PadDialogActionOf(PadButton::Back), PadDialogAction::Close);
-    EXPECT_EQ(PadDialogActionOf(PadButton::North), PadDialogAction::None);
+    EXPECT_EQ(PadDialogActionOf(PadButton::North), PadDialogAction::Nothing);
 }
 
 TEST_F(PadTest, StartAndThePauseKeyPauseAndResume) {
