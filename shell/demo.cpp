@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "game/game.h"
+#include "files/files.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "texture/texture.h"
+#include "shell/script.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ struct Recorder {
 struct Player {
     FILE* file = nullptr;
     std::string path;
-    DemoReader reader;
-    DemoTrace trace;
-    int ticksLeft = 0;  // of the run being played
+    CommandWalk walk;  // every checkpoint held against the game
     int ended = 0;
 };
 
@@ -197,7 +196,7 @@ int StartPlaying(const char* path) {
     // shows in the middle of play.
     char error[kDemoErrorSize];
     DemoSettings settings;
-    if (!OpenDemo(file, &player.reader, &settings, error)) {
+    if (!StartWalk(&player.walk, file, 0, 1, &settings, error)) {
         std::fclose(file);
         Say("%s: %s", path, error);
         return 2;
@@ -375,50 +374,20 @@ void RecordDemoTick() {
 
 int NextDemoCommand(DemoCommand* command, int* exitCode) {
     *exitCode = -1;
+    if (player.ended) return 0;
     char error[kDemoErrorSize];
-    while (!player.ended) {
-        if (player.ticksLeft > 0) {
-            --player.ticksLeft;
-            *command = DemoCommand{DemoEvent::Tick, 1};
-            return 1;
-        }
-        DemoItem item;
-        if (!ReadDemoItem(&player.reader, &item, error)) {
-            // Checked at the start; only a file changed since gets here.
-            EndPlaying();
-            Say("%s: %s", player.path.c_str(), error);
-            *exitCode = 2;
-            return 0;
-        }
-        if (item.kind == DemoItemKind::End) {
-            EndPlaying();
-            *exitCode = 0;
-            return 0;
-        }
-        if (item.kind == DemoItemKind::Checkpoint) {
-            if (!CheckpointMatches(item.checkpoint, player.trace, game.scorePlayer, game.scoreRobots)) {
-                EndPlaying();
-                Say("%s: line %" PRId64 ": the game differs from the checkpoint at tick %" PRId64, player.path.c_str(),
-                    player.reader.line, item.checkpoint.tick);
-                *exitCode = 1;
-                return 0;
-            }
-        } else if (item.command.event == DemoEvent::Tick) {
-            player.ticksLeft = item.command.value;
-        } else {
-            // The event that ends the game is the last one played.
-            const DemoEvent event = item.command.event;
-            if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == kCharEscape)) {
-                EndPlaying();
-            }
-            *command = item.command;
-            return 1;
-        }
+    if (!NextWalkCommand(&player.walk, command, exitCode, error)) {
+        EndPlaying();
+        if (*exitCode != 0) Say("%s: %s", player.path.c_str(), error);
+        return 0;
     }
-    return 0;
+    // The event that ends the game is the last one played.
+    const DemoEvent event = command->event;
+    if (event == DemoEvent::Close || (event == DemoEvent::Char && command->value == kCharEscape)) EndPlaying();
+    return 1;
 }
 
 void PlayedDemoTick() {
     char line[kTraceLineSize];
-    TraceTick(&player.trace, line);
+    WalkTicked(&player.walk, line);
 }

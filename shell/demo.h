@@ -97,22 +97,6 @@ int ReadDemoItem(DemoReader* reader, DemoItem* item, char error[kDemoErrorSize])
 // first event, with the settings read. 1 on success, 0 with the reason.
 int OpenDemo(FILE* stream, DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]);
 
-// The recorder's file, opened and cut with the platform's own file calls: one
-// file per platform (demo_file_posix.cpp, demo_file_win32.cpp), picked by the
-// build, so the rest of the demo code stays platform-free.
-enum class RecordFileStatus { Opened, Failed, NotRegular, Busy };
-
-// Opens path for reading and writing, creating it if missing, as it is
-// (nothing is cut yet), and gives its size. Null for a name that is no
-// regular file (NotRegular: a FIFO, device, directory or socket, refused
-// without waiting on it), for one another program records into (Busy: the
-// file is locked against a second recorder while it is open), or with errno
-// set (Failed).
-FILE* OpenRecordFile(const char* path, std::uint64_t* size, RecordFileStatus* status);
-// Writes out what the stream holds, cuts the file to size bytes and leaves
-// the stream there. 1 on success, 0 with errno set.
-int CutRecordFile(FILE* file, std::uint64_t size);
-
 // Command-line options of the two programs. Other arguments are ignored, as
 // the game has always ignored its command line.
 struct GameOptions {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/files.h"
 #include "texture/texture.h"
 #include "vrml/line_scan.h"
 #include "vrml/text_scan.h"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "game/game.h"
 #include "render/render.h"
 #include "shell/demo.h"

@@ -1,5 +1,6 @@
-// The recorder's file on Windows: a disk file only, never a device or pipe,
-// opened without write sharing, which locks it against a second recorder.
+// Outside files on Windows: a look at the name before any open, disk files
+// only, and the recorder's file opened without write sharing, which locks it
+// against a second recorder.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -8,7 +9,7 @@
 
 #include <cerrno>
 
-#include "shell/demo.h"
+#include "files/files.h"
 
 namespace {
 
@@ -27,7 +28,38 @@ int ErrnoOf(DWORD error) {
 
 }  // namespace
 
-FILE* OpenRecordFile(const char* path, std::uint64_t* size, RecordFileStatus* status) {
+FILE* OpenRegularFile(const char* path, bool text, uint64_t* size) {
+    // No FIFOs here, but a device name (CON, AUX) would open one to wait on.
+    struct _stat64 named;
+    if (_stat64(path, &named) != 0) return nullptr;
+    if (!(named.st_mode & _S_IFREG)) {
+        errno = 0;
+        return nullptr;
+    }
+    const int fd = _open(path, _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
+    if (fd < 0) return nullptr;
+    struct _stat64 opened;
+    if (_fstat64(fd, &opened) != 0 || !(opened.st_mode & _S_IFREG)) {
+        _close(fd);
+        errno = 0;
+        return nullptr;
+    }
+    FILE* file = _fdopen(fd, text ? "rt" : "rb");
+    if (!file) {
+        const int error = errno;
+        _close(fd);
+        errno = error;
+        return nullptr;
+    }
+    *size = static_cast<uint64_t>(opened.st_size);
+    return file;
+}
+
+int SeekRegularFile(FILE* file, uint64_t position) {
+    return _fseeki64(file, static_cast<__int64>(position), SEEK_SET) == 0;
+}
+
+FILE* OpenRecordFile(const char* path, uint64_t* size, RecordFileStatus* status) {
     *status = RecordFileStatus::NotRegular;
     struct _stat64 named;
     if (_stat64(path, &named) == 0 && !(named.st_mode & _S_IFREG)) return nullptr;
@@ -40,7 +72,7 @@ FILE* OpenRecordFile(const char* path, std::uint64_t* size, RecordFileStatus* st
         errno = ErrnoOf(error);
         return nullptr;
     }
-    // A device name (CON, NUL) opens one: only a disk file will do.
+    // What was opened decides: a device name (CON, NUL) opens one.
     LARGE_INTEGER length;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
         CloseHandle(handle);
@@ -59,11 +91,11 @@ FILE* OpenRecordFile(const char* path, std::uint64_t* size, RecordFileStatus* st
         return nullptr;
     }
     *status = RecordFileStatus::Opened;
-    *size = static_cast<std::uint64_t>(length.QuadPart);
+    *size = static_cast<uint64_t>(length.QuadPart);
     return file;
 }
 
-int CutRecordFile(FILE* file, std::uint64_t size) {
+int CutRecordFile(FILE* file, uint64_t size) {
     if (std::fflush(file) != 0) return 0;
     const __int64 end = static_cast<__int64>(size);
     return _chsize_s(_fileno(file), end) == 0 && _fseeki64(file, end, SEEK_SET) == 0;
