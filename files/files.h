@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Opening the files that come from outside: images, models, demos and
 // scripts. One file per platform (files_posix.cpp, files_win32.cpp), picked
@@ -20,15 +22,39 @@ FILE* OpenRegularFile(const char* path, bool text, uint64_t* size);
 // on every platform. 1 on success.
 int SeekRegularFile(FILE* file, uint64_t position);
 
-// The recorder's file.
-enum class RecordFileStatus { Opened, Failed, NotRegular, Busy };
+// Demos and scripts. What an open of one gave: the file, a failed open
+// (errno says why), a name that is no regular file, a file a program records
+// into, or a name Windows keeps for a device (CON, NUL.TXT).
+enum class FileStatus { Opened, Failed, NotRegular, Busy, DeviceName };
 
-// Opens path for reading and writing, creating it if missing, as it is
-// (nothing is cut yet), and gives its size. Null for a name that is no
-// regular file (NotRegular), for one another program records into (Busy: the
-// file is locked against a second recorder while it is open), or with errno
-// set (Failed).
-FILE* OpenRecordFile(const char* path, uint64_t* size, RecordFileStatus* status);
+// Why an open gave status, for a message: the system's error text for Failed.
+inline const char* FileStatusText(FileStatus status) {
+    switch (status) {
+        case FileStatus::Opened: return "opened";
+        case FileStatus::Failed: return std::strerror(errno);
+        case FileStatus::NotRegular: return "not a regular file";
+        case FileStatus::Busy: return "another program is recording into it";
+        case FileStatus::DeviceName: return "a device name that Windows reserves";
+    }
+    return "";
+}
+
+// Opens a demo or script for reading, in binary mode, as OpenRegularFile
+// does; a file that a recorder holds is refused (Busy), as it may still grow.
+FILE* OpenDemoFile(const char* path, uint64_t* size, FileStatus* status);
+
+// The recorder's file. Opens path for reading and writing, creating it if
+// missing, as it is (nothing is cut yet), and gives its size. Null for a name
+// that is no regular file, for one another program records into (Busy: the
+// file is locked against a second recorder while it is open, and stays so
+// once PlaceRecordFile has put it in another's place), or with errno set
+// (Failed). A write past the file-size limit fails with EFBIG from here on,
+// instead of ending the process.
+FILE* OpenRecordFile(const char* path, uint64_t* size, FileStatus* status);
 // Writes out what the stream holds, cuts the file to size bytes and leaves
 // the stream there. 1 on success, 0 with errno set.
 int CutRecordFile(FILE* file, uint64_t size);
+// Puts the open recorder's file at from in the place of to, in one step:
+// whatever looks at to sees either the old file whole or the new one. 1, or
+// 0 with errno set and both left as they were.
+int PlaceRecordFile(const char* from, const char* to);

@@ -23,6 +23,9 @@ namespace {
 
 // Written at least this often, so a crash or a kill loses no more than a second.
 constexpr std::int64_t kFlushPeriodMs = 500;
+// A recording is made in a file beside the one named, which it replaces once
+// it holds a checkpoint: until then the file named stays as it was.
+constexpr char kRecordingSuffix[] = ".recording";
 
 std::int64_t SteadyMs() {
     using namespace std::chrono;
@@ -34,6 +37,8 @@ DemoClock demoClock = SteadyMs;
 struct Recorder {
     FILE* file = nullptr;
     std::string path;
+    std::string beside;  // the file recorded into until it is placed at path
+    int placed = 0;
     std::string program;
     std::string text;   // lines not yet written
     int runTicks = 0;   // timer events since the last line
@@ -45,6 +50,7 @@ struct Recorder {
     std::int64_t wholeTick = 0;
     size_t textWhole = 0;  // the same in text, 0 while it holds none
     std::int64_t textWholeTick = 0;
+    int textHasCheckpoint = 0;
     int failed = 0;
     std::int64_t lastFlushMs = 0;
 };
@@ -79,13 +85,26 @@ void StopRecording() {
     }
 }
 
+// A recording that never took the named file's place is given up: the file
+// beside goes, and the one named is left as it was.
+void DropRecording() {
+    StopRecording();
+    std::remove(recorder.beside.c_str());
+}
+
 // A line cut off by the failed write would fail the whole demo's check, so
 // the file goes back to its last whole checkpoint and keeps all before it.
 void StopAfterFailedWrite(int error) {
     recorder.failed = 1;
+    const char* path = recorder.path.c_str();
+    if (!recorder.placed) {
+        DropRecording();
+        Say("cannot write demo file %s: %s; recording stopped; the file is left as it was", path,
+            std::strerror(error));
+        return;
+    }
     const int cut = CutRecordFile(recorder.file, recorder.whole);
     StopRecording();
-    const char* path = recorder.path.c_str();
     if (cut && recorder.whole == 0) {
         Say("cannot write demo file %s: %s; recording stopped; the file is left empty", path, std::strerror(error));
     } else if (cut) {
@@ -95,6 +114,19 @@ void StopAfterFailedWrite(int error) {
         Say("cannot write demo file %s: %s; recording stopped, and the file cannot be cut back to tick %" PRId64,
             path, std::strerror(error), recorder.wholeTick);
     }
+}
+
+// The recording, with its first checkpoint written, takes the named file's place.
+void Place() {
+    if (PlaceRecordFile(recorder.beside.c_str(), recorder.path.c_str())) {
+        recorder.placed = 1;
+        return;
+    }
+    const int error = errno;
+    recorder.failed = 1;
+    DropRecording();
+    Say("cannot put demo file %s in place: %s; recording stopped; the file is left as it was",
+        recorder.path.c_str(), std::strerror(error));
 }
 
 // Writes out what is waiting; a failed write stops the recording, with a word why.
@@ -109,9 +141,11 @@ void Flush() {
             recorder.wholeTick = recorder.textWholeTick;
         }
         recorder.written += size;
+        if (!recorder.placed && recorder.textHasCheckpoint) Place();
     }
     recorder.text.clear();
     recorder.textWhole = 0;
+    recorder.textHasCheckpoint = 0;
     recorder.lastFlushMs = demoClock();
 }
 
@@ -137,6 +171,7 @@ void WriteCheckpoint() {
          recorder.trace.hash);
     recorder.textWhole = recorder.text.size();
     recorder.textWholeTick = recorder.trace.tick;
+    recorder.textHasCheckpoint = 1;
 }
 
 void FlushWhenDue() {
@@ -145,10 +180,20 @@ void FlushWhenDue() {
     Flush();
 }
 
-// A process that ends without closing the game keeps what it played.
+// A process that ends without closing the game keeps what it played, with
+// a checkpoint of where it ended; one that played no tick (quit in the
+// dialog, a failed start) leaves the named file as it was.
 void FlushAtExit() {
     if (!recorder.file) return;
-    WriteTicks();
+    if (!recorder.placed && recorder.trace.tick == 0) {
+        DropRecording();
+        return;
+    }
+    if (recorder.placed) {
+        WriteTicks();
+    } else {
+        WriteCheckpoint();
+    }
     Flush();
     StopRecording();
 }
@@ -187,9 +232,10 @@ void EndPlaying() {
 int StartPlaying(const char* path) {
     player = Player{};
     std::uint64_t size = 0;
-    FILE* file = OpenRegularFile(path, false, &size);
+    FileStatus status;
+    FILE* file = OpenDemoFile(path, &size, &status);
     if (!file) {
-        Say("cannot read demo file %s: %s", path, errno ? std::strerror(errno) : "not a regular file");
+        Say("cannot read demo file %s: %s", path, FileStatusText(status));
         return 2;
     }
     // The whole demo is checked before the game starts, so a bad line never
@@ -211,19 +257,45 @@ int StartPlaying(const char* path) {
     return 0;
 }
 
+// Why the file at path may not be recorded over, or null when it may: a
+// missing or empty file, or a demo, its whole header read as the player
+// reads it, that no program records into. Any other file is the player's.
+const char* TargetRefusal(const char* path) {
+    std::uint64_t size = 0;
+    FileStatus status;
+    FILE* file = OpenDemoFile(path, &size, &status);
+    if (!file) return status == FileStatus::Failed && errno == ENOENT ? nullptr : FileStatusText(status);
+    const int demo = size == 0 || HasDemoHeader(file);
+    std::fclose(file);
+    return demo ? nullptr : "the file is there and is not a demo; it is left as it is";
+}
+
 int StartRecording(const char* path, const char* program) {
     recorder = Recorder{};
-    std::uint64_t size = 0;
-    RecordFileStatus status;
-    FILE* file = OpenRecordFile(path, &size, &status);
-    const char* refusal = nullptr;
-    if (status == RecordFileStatus::Failed) refusal = std::strerror(errno);
-    if (status == RecordFileStatus::NotRegular) refusal = "not a regular file";
-    if (status == RecordFileStatus::Busy) refusal = "another program is recording into it";
-    // An older demo is replaced; any other file of the player's is kept.
-    if (file && size > 0 && !LooksLikeDemo(file)) refusal = "the file is there and is not a demo; it is left as it is";
-    if (file && !refusal && !CutRecordFile(file, 0)) refusal = std::strerror(errno);
-    if (refusal) {
+    recorder.beside = std::string(path) + kRecordingSuffix;
+    const char* beside = recorder.beside.c_str();
+    char refusal[2 * kDemoErrorSize] = "";
+    FILE* file = nullptr;
+    if (const char* why = TargetRefusal(path)) {
+        std::snprintf(refusal, sizeof refusal, "%s", why);
+    } else {
+        std::uint64_t size = 0;
+        FileStatus status;
+        file = OpenRecordFile(beside, &size, &status);
+        // What a recording killed before its first checkpoint left beside may go.
+        if (!file) {
+            std::snprintf(refusal, sizeof refusal, "%s: %s", beside, FileStatusText(status));
+        } else if (size > 0 && !HasDemoHeader(file)) {
+            std::snprintf(refusal, sizeof refusal, "%s is there and is not a demo; it is left as it is", beside);
+        } else if (const char* again = TargetRefusal(path)) {
+            // Asked again under the lock: a recorder that placed its file
+            // meanwhile holds it now.
+            std::snprintf(refusal, sizeof refusal, "%s", again);
+        } else if (!CutRecordFile(file, 0)) {
+            std::snprintf(refusal, sizeof refusal, "%s", std::strerror(errno));
+        }
+    }
+    if (refusal[0] != '\0') {
         Say("cannot create demo file %s: %s", path, refusal);
         if (file) std::fclose(file);
         return 1;

@@ -532,7 +532,9 @@ TEST_F(ReplayDemoTest, BadDemosAndPlainScriptsWithVerifyAreErrors) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"tick 3\n", "--verify needs a demo"},
+        // As the programs say it: a plain script or a byte-order mark is no demo.
+        {"tick 3\n", "quibo-replay: line 1: not a demo: it does not start with '# quibo demo version'"},
+        {"\xef\xbb\xbf" + demo, "quibo-replay: line 1: not a demo: it does not start with '# quibo demo version'"},
         {"# quibo demo version 7\n", "line 1: demo format version 7 is newer"},
         {demo + "jump\n", "unknown token 'jump'"},
         {demo.substr(0, demo.size() - 20), "the line is cut off"},

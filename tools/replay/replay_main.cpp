@@ -105,22 +105,25 @@ int main(int argc, char** argv) {
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {
-        // As the programs open demos: a regular file only, never waited on.
+        // As the programs open demos: a regular file only, never waited on,
+        // and none that a program still records into.
         std::uint64_t size = 0;
-        script = OpenRegularFile(options.scriptPath.c_str(), false, &size);
+        FileStatus opened;
+        script = OpenDemoFile(options.scriptPath.c_str(), &size, &opened);
         if (!script) {
             std::fprintf(stderr, "quibo-replay: cannot read script %s: %s\n", options.scriptPath.c_str(),
-                         errno ? std::strerror(errno) : "not a regular file");
+                         FileStatusText(opened));
             return 2;
         }
     }
     script = Seekable(script);
     if (!script) return 2;
-    // A demo's settings hold: its size and full screen.
+    // A demo's settings hold: its size and full screen. Only a demo can be
+    // verified: anything else is refused as the programs refuse it.
     CommandWalk walk;
     char error[kDemoErrorSize];
     DemoSettings settings;
-    if (!StartWalk(&walk, script, 1, options.verify, &settings, error)) {
+    if (!StartWalk(&walk, script, !options.verify, options.verify, &settings, error)) {
         std::fprintf(stderr, "quibo-replay: %s\n", error);
         return 2;
     }
@@ -129,9 +132,6 @@ int main(int argc, char** argv) {
         options.height = game.resolutions[settings.resIndex][1];
         options.fullScreen = settings.fullScreen;
         game.bilinear = settings.bilinear;
-    } else if (options.verify) {
-        std::fprintf(stderr, "quibo-replay: --verify needs a demo, not a plain script\n");
-        return 2;
     }
     // Frames go where the caller named them, not into the data directory.
     for (FrameSave& save : options.saves) {
