@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -547,6 +548,44 @@ TEST_F(ReplayDemoTest, BadDemosAndPlainScriptsWithVerifyAreErrors) {
         EXPECT_TRUE(run.lines.empty());
         EXPECT_THAT(run.errors, HasSubstr(c.says));
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
+// The game's own models cut at 10 seeded points inside their outer node:
+// each cut is named once, with the objects read, and the demo still
+// verifies; the whole models give no word.
+TEST_F(ReplayDemoTest, ACutModelIsNamedOnceAndTheDemoStillVerifies) {
+    if (!std::filesystem::exists(QUIBO_DATA_DIR "/robot.wrl")) GTEST_SKIP() << "no game assets yet";
+    const std::string cut = dir + "/cut";
+    ASSERT_TRUE(std::filesystem::create_directory(cut));
+    for (const auto& entry : std::filesystem::directory_iterator(QUIBO_DATA_DIR)) {
+        std::filesystem::copy_file(entry.path(), cut + "/" + entry.path().filename().string());
+    }
+    const std::string demo = DemoOf(events, trace, true);
+    auto play = [&] {
+        const ReplayRun run = Replay("--data cut --verify script.txt", demo);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.lines, trace);
+        return run.errors;
+    };
+    const std::string results = play();
+    EXPECT_THAT(results, testing::MatchesRegex("Game results: [^\n]*\n"));
+    std::mt19937 random(20270102);
+    for (const char* name : {"robot.wrl", "score.wrl"}) {
+        const std::string whole = ReadFile(std::string(QUIBO_DATA_DIR "/") + name);
+        const size_t first = whole.find('{');
+        const size_t last = whole.rfind('}');
+        ASSERT_LT(first, last);
+        std::uniform_int_distribution<size_t> at(first + 1, last);
+        for (int i = 0; i < 10; ++i) {
+            const size_t length = at(random);
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(length));
+            std::ofstream(cut + "/" + name, std::ios::binary) << whole.substr(0, length);
+            EXPECT_THAT(play(), testing::MatchesRegex("quibo-replay: " + std::string(name) +
+                                                      ": cut short \\(it ends inside a node\\); [0-9]+ objects? "
+                                                      "read\n" + results));
+        }
+        std::ofstream(cut + "/" + name, std::ios::binary) << whole;
     }
 }
 

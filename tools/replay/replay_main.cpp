@@ -13,6 +13,7 @@
 #include "files/files.h"
 #include "game/game.h"
 #include "offscreen/offscreen.h"
+#include "render/render.h"
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/script.h"
@@ -151,6 +152,12 @@ int main(int argc, char** argv) {
     if (!StartGame(&failure)) {
         std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
         return 1;
+    }
+    // A model cut short plays as far as it goes; it is named once.
+    for (const PropLoad& load : propLoads) {
+        char note[512];
+        VRMLCutNote(note, sizeof note, load.path, load.cut, load.objectCount);
+        if (note[0] != '\0') std::fprintf(stderr, "quibo-replay: %s\n", note);
     }
 
     int status = RunWalk(&walk);
