@@ -48,11 +48,17 @@ bool IsDeviceName(const char* path) {
            base[3] <= '9';
 }
 
-// The name is looked at first: a device is never opened.
+// The name is looked at first: a device is never opened. A device name
+// with an extension looks like no file at all, which would be said as a
+// missing one.
 FileStatus LookAt(const char* path) {
-    if (IsDeviceName(path)) return FileStatus::DeviceName;
     struct _stat64 named;
-    if (_stat64(path, &named) != 0) return FileStatus::Failed;
+    if (_stat64(path, &named) != 0) {
+        const int error = errno;
+        if (IsDeviceName(path)) return FileStatus::DeviceName;
+        errno = error;
+        return FileStatus::Failed;
+    }
     return (named.st_mode & _S_IFREG) ? FileStatus::Opened : FileStatus::NotRegular;
 }
 

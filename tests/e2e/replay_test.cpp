@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -586,6 +587,62 @@ TEST_F(ReplayDemoTest, ACutModelIsNamedOnceAndTheDemoStillVerifies) {
                                                       "read\n" + results));
         }
         std::ofstream(cut + "/" + name, std::ios::binary) << whole;
+    }
+}
+
+// The table of headers that say a thing twice, which every program is held
+// to: each case's demo and what the reader says of it (empty: it plays).
+struct HeaderCase {
+    std::string name;
+    std::string demo;
+    std::string says;
+};
+
+std::vector<HeaderCase> HeaderCases() {
+    const std::string here = QUIBO_DATA_DIR "/../tests/e2e/";
+    std::istringstream shortDemo(ReadFile(here + "short_demo.txt"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(shortDemo, line);) {
+        if (line[0] != '#' || !events.empty()) events.push_back(line);
+    }
+    const std::map<char, std::string> lines = {
+        {'V', "# quibo demo version 1"}, {'P', "# program quibo (Linux)"}, {'C', "# played by hand"},
+        {'S', "# size 640x480"},         {'s', "# size 1024x768"},         {'F', "# filter bilinear"},
+        {'f', "# filter nearest"},       {'W', "# fullscreen 0"},          {'w', "# fullscreen 1"}};
+    std::vector<HeaderCase> cases;
+    std::istringstream table(ReadFile(here + "header_twice.txt"));
+    for (std::string row; std::getline(table, row);) {
+        if (row.empty() || row[0] == '#') continue;
+        HeaderCase c;
+        std::istringstream fields(row);
+        std::string codes;
+        std::getline(fields, c.name, '|');
+        std::getline(fields, codes, '|');
+        std::getline(fields, c.says);
+        for (const char code : codes) c.demo += (code == 'E' ? events[0] : lines.at(code)) + "\n";
+        for (size_t i = 1; i < events.size(); ++i) c.demo += events[i] + "\n";
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST_F(ReplayTest, AHeaderThatSaysAThingTwiceIsRefusedAtTheSecond) {
+    const std::vector<HeaderCase> cases = HeaderCases();
+    ASSERT_EQ(cases.size(), 8u);
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* verify : {"--verify ", ""}) {
+            const ReplayRun run = Replay(std::string("--data data ") + verify + "script.txt", c.demo);
+            if (c.says.empty()) {
+                EXPECT_EQ(run.exitCode, 0) << run.errors;
+                EXPECT_EQ(run.lines.back(), "closed");
+                EXPECT_EQ(run.errors, "");
+            } else {
+                EXPECT_EQ(run.exitCode, 2);
+                EXPECT_TRUE(run.lines.empty());
+                EXPECT_EQ(run.errors, "quibo-replay: " + c.says + "\n");
+            }
+        }
     }
 }
 
