@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 // Opening the files that come from outside: images, models, demos and
 // scripts. One file per platform (files_posix.cpp, files_win32.cpp), picked
@@ -54,6 +55,9 @@ FILE* OpenRecordFile(const char* path, uint64_t* size, FileStatus* status);
 // Writes out what the stream holds, cuts the file to size bytes and leaves
 // the stream there. 1 on success, 0 with errno set.
 int CutRecordFile(FILE* file, uint64_t size);
+// The path that names the file path names now from any working directory
+// (the program may change its own later); path itself when that cannot be had.
+std::string FullPath(const char* path);
 // Puts the open recorder's file at from in the place of to, in one step:
 // whatever looks at to sees either the old file whole or the new one. 1, or
 // 0 with errno set and both left as they were.

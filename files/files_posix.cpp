@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "files/files.h"
 
@@ -128,4 +129,13 @@ int CutRecordFile(FILE* file, uint64_t size) {
 
 int PlaceRecordFile(const char* from, const char* to) {
     return std::rename(from, to) == 0;
+}
+
+std::string FullPath(const char* path) {
+    if (path[0] == '/') return path;
+    char* here = getcwd(nullptr, 0);
+    if (!here) return path;
+    std::string full = std::string(here) + "/" + path;
+    std::free(here);
+    return full;
 }

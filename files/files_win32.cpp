@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "files/files.h"
@@ -165,4 +166,12 @@ int PlaceRecordFile(const char* from, const char* to) {
     if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return 1;
     errno = ErrnoOf(GetLastError());
     return 0;
+}
+
+std::string FullPath(const char* path) {
+    char* full = _fullpath(nullptr, path, 0);
+    if (!full) return path;
+    std::string kept = full;
+    std::free(full);
+    return kept;
 }

@@ -37,7 +37,10 @@ DemoClock demoClock = SteadyMs;
 struct Recorder {
     FILE* file = nullptr;
     std::string path;
-    std::string beside;  // the file recorded into until it is placed at path
+    // The same two as full paths, which the program's later change of its
+    // working directory leaves naming the same files.
+    std::string fullPath;
+    std::string beside;  // the file recorded into until it is placed at fullPath
     int placed = 0;
     std::string program;
     std::string text;   // lines not yet written
@@ -118,7 +121,7 @@ void StopAfterFailedWrite(int error) {
 
 // The recording, with its first checkpoint written, takes the named file's place.
 void Place() {
-    if (PlaceRecordFile(recorder.beside.c_str(), recorder.path.c_str())) {
+    if (PlaceRecordFile(recorder.beside.c_str(), recorder.fullPath.c_str())) {
         recorder.placed = 1;
         return;
     }
@@ -272,7 +275,9 @@ const char* TargetRefusal(const char* path) {
 
 int StartRecording(const char* path, const char* program) {
     recorder = Recorder{};
-    recorder.beside = std::string(path) + kRecordingSuffix;
+    recorder.fullPath = FullPath(path);
+    recorder.beside = recorder.fullPath + kRecordingSuffix;
+    const std::string besideName = std::string(path) + kRecordingSuffix;
     const char* beside = recorder.beside.c_str();
     char refusal[2 * kDemoErrorSize] = "";
     FILE* file = nullptr;
@@ -284,9 +289,10 @@ int StartRecording(const char* path, const char* program) {
         file = OpenRecordFile(beside, &size, &status);
         // What a recording killed before its first checkpoint left beside may go.
         if (!file) {
-            std::snprintf(refusal, sizeof refusal, "%s: %s", beside, FileStatusText(status));
+            std::snprintf(refusal, sizeof refusal, "%s: %s", besideName.c_str(), FileStatusText(status));
         } else if (size > 0 && !HasDemoHeader(file)) {
-            std::snprintf(refusal, sizeof refusal, "%s is there and is not a demo; it is left as it is", beside);
+            std::snprintf(refusal, sizeof refusal, "%s is there and is not a demo; it is left as it is",
+                          besideName.c_str());
         } else if (const char* again = TargetRefusal(path)) {
             // Asked again under the lock: a recorder that placed its file
             // meanwhile holds it now.

@@ -735,6 +735,21 @@ TEST_F(DemoTest, AnOldDemoStaysUntilTheFirstCheckpointIsWritten) {
     EXPECT_EQ(PlayBack(path).back(), "quit 0");
 }
 
+// A name relative to the folder the program started in still names that
+// file once the program has gone into its data folder.
+TEST_F(DemoTest, ARelativeNameIsRecordedWhereTheProgramStarted) {
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(Start({"--record", "relative.txt"}), 0);
+    std::filesystem::current_path("/");
+    BeginDemoRecording();
+    CharTyped(27);
+    std::filesystem::current_path(start);
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+    EXPECT_EQ(ReadLines(dir + "/relative.txt").size(), 7u);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/relative.txt.recording"));
+}
+
 // While one program records into a file, a second is refused and the file
 // is untouched, before the first has put its recording in place (it holds the
 // file beside) and after (it holds the file named); a demo that a program
