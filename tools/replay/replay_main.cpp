@@ -17,6 +17,7 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/script.h"
+#include "shell/start.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
 #include "vrml/vrml.h"
@@ -148,9 +149,11 @@ int main(int argc, char** argv) {
     }
     ApplyOptions(options);
     resultsByScript = 1;
-    VRMLFailure failure;
-    if (!StartGame(&failure)) {
-        std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
+    StartReport report;
+    if (!StartGame(&report)) {
+        char text[kStartLineSize];
+        StartFailureText(report, nullptr, text, sizeof text);
+        std::fprintf(stderr, "quibo-replay: %s\n", text);
         return 1;
     }
     // A model cut short plays as far as it goes; it is named once.
