@@ -417,6 +417,20 @@ class PlayTest(PageTest):
                 self.assertEqual(self.wait_end(), 2, b.evaluate("document.body.innerText"))
                 self.assertEqual(b.evaluate(errors), "/demos/play.txt: " + says)
 
+    def test_a_model_cut_short_is_named_on_the_page_and_its_demo_plays(self):
+        b = self.browser
+        robot = os.path.join(self.site, "data", "robot.wrl")
+        whole = read(robot)
+        self.put("short.txt", read(os.path.join(HERE, "..", "e2e", "short_demo.txt")))
+        try:
+            write(robot, whole[:6282])
+            self.start_page("?demo=short.txt")
+            self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+            self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
+                             "robot.wrl: cut short (it ends inside a node); 4 objects read")
+        finally:
+            write(robot, whole)
+
     def test_a_demo_larger_than_any_recording_is_refused(self):
         b = self.browser
         path = os.path.join(self.site, "huge.txt")
