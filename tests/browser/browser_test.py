@@ -62,12 +62,12 @@ def header_cases():
     to: (name, demo, what the reader says or "" where it plays)."""
     demo_lines = read(os.path.join(HERE, "..", "e2e", "short_demo.txt")).splitlines()
     first = next(i for i, line in enumerate(demo_lines) if not line.startswith("#"))
-    lines = {"V": "# quibo demo version 1", "P": "# program quibo (Linux)", "C": "# played by hand",
-             "S": "# size 640x480", "s": "# size 1024x768", "F": "# filter bilinear", "f": "# filter nearest",
-             "W": "# fullscreen 0", "w": "# fullscreen 1", "E": demo_lines[first]}
+    lines = {"E": demo_lines[first]}
     cases = []
     for row in read(os.path.join(HERE, "..", "e2e", "header_twice.txt")).splitlines():
-        if not row or row.startswith("#"):
+        if row.startswith("= "):
+            lines[row[2]] = row[4:]
+        if not row or row[0] in "#=":
             continue
         name, codes, says = row.split("|")
         demo = "".join(lines[code] + "\n" for code in codes) + "".join(line + "\n" for line in demo_lines[first + 1:])

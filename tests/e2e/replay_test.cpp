@@ -605,21 +605,19 @@ std::vector<HeaderCase> HeaderCases() {
     for (std::string line; std::getline(shortDemo, line);) {
         if (line[0] != '#' || !events.empty()) events.push_back(line);
     }
-    const std::map<char, std::string> lines = {
-        {'V', "# quibo demo version 1"}, {'P', "# program quibo (Linux)"}, {'C', "# played by hand"},
-        {'S', "# size 640x480"},         {'s', "# size 1024x768"},         {'F', "# filter bilinear"},
-        {'f', "# filter nearest"},       {'W', "# fullscreen 0"},          {'w', "# fullscreen 1"}};
+    std::map<char, std::string> lines = {{'E', events[0]}};
     std::vector<HeaderCase> cases;
     std::istringstream table(ReadFile(here + "header_twice.txt"));
     for (std::string row; std::getline(table, row);) {
-        if (row.empty() || row[0] == '#') continue;
+        if (row.rfind("= ", 0) == 0) lines[row[2]] = row.substr(4);
+        if (row.empty() || row[0] == '#' || row[0] == '=') continue;
         HeaderCase c;
         std::istringstream fields(row);
         std::string codes;
         std::getline(fields, c.name, '|');
         std::getline(fields, codes, '|');
         std::getline(fields, c.says);
-        for (const char code : codes) c.demo += (code == 'E' ? events[0] : lines.at(code)) + "\n";
+        for (const char code : codes) c.demo += lines.at(code) + "\n";
         for (size_t i = 1; i < events.size(); ++i) c.demo += events[i] + "\n";
         cases.push_back(c);
     }
