@@ -287,9 +287,10 @@ int StartRecording(const char* path, const char* program) {
         std::uint64_t size = 0;
         FileStatus status;
         file = OpenRecordFile(beside, &size, &status);
-        // What a recording killed before its first checkpoint left beside may go.
+        // What a recording killed before its first checkpoint left beside
+        // may go. A refusal of the file beside is said of the file named.
         if (!file) {
-            std::snprintf(refusal, sizeof refusal, "%s: %s", besideName.c_str(), FileStatusText(status));
+            std::snprintf(refusal, sizeof refusal, "%s", FileStatusText(status));
         } else if (size > 0 && !HasDemoHeader(file)) {
             std::snprintf(refusal, sizeof refusal, "%s is there and is not a demo; it is left as it is",
                           besideName.c_str());

@@ -770,8 +770,7 @@ TEST_F(DemoTest, AFileARecorderHoldsIsNeitherRecordedNorPlayed) {
         EXPECT_EQ(Start({"--playdemo", path.c_str()}), *held ? 0 : 2);
         const std::string refused = "error cannot create demo file " + path + ": ";
         if (*held) {
-            EXPECT_THAT(platformCalls,
-                        ElementsAre(refused + path + ".recording: another program is recording into it"));
+            EXPECT_THAT(platformCalls, ElementsAre(refused + "another program is recording into it"));
         } else {
             EXPECT_THAT(platformCalls,
                         ElementsAre(refused + "another program is recording into it",
