@@ -35,7 +35,7 @@ inline const char* FileStatusText(FileStatus status) {
         case FileStatus::Failed: return std::strerror(errno);
         case FileStatus::NotRegular: return "not a regular file";
         case FileStatus::Busy: return "another program is recording into it";
-        case FileStatus::DeviceName: return "a device name that Windows reserves";
+        case FileStatus::DeviceName: return "not a regular file: a name Windows keeps for a device";
     }
     return "";
 }

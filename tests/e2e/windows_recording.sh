@@ -156,7 +156,9 @@ plays --playdemo demo.txt
 
 # --- A name that Windows keeps for a device.
 e2e_wine_no_game_window
-refused 2 "cannot read demo file nul.txt: a device name that Windows reserves" --playdemo nul.txt
+refused 2 "cannot read demo file nul.txt: not a regular file: a name Windows keeps for a device" --playdemo nul.txt
+refused 1 "cannot create demo file nul.txt: not a regular file: a name Windows keeps for a device" --record nul.txt
+[ ! -e "$data/nul.txt.recording" ] || e2e_fail "a file was made beside nul.txt"
 
 # --- The header table.
 cases=0
