@@ -63,6 +63,17 @@ FileStatus LookAt(const char* path) {
     return (named.st_mode & _S_IFREG) ? FileStatus::Opened : FileStatus::NotRegular;
 }
 
+// A stream on a descriptor, or null with the descriptor closed and errno kept.
+FILE* StreamOn(int fd, const char* mode) {
+    FILE* file = _fdopen(fd, mode);
+    if (!file) {
+        const int error = errno;
+        _close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 // A stream on a handle of a disk file, or null with the handle closed.
 FILE* Stream(HANDLE handle, int flags, const char* mode, uint64_t* size) {
     LARGE_INTEGER length;
@@ -76,14 +87,8 @@ FILE* Stream(HANDLE handle, int flags, const char* mode, uint64_t* size) {
         CloseHandle(handle);
         return nullptr;
     }
-    FILE* file = _fdopen(fd, mode);
-    if (!file) {
-        const int error = errno;
-        _close(fd);
-        errno = error;
-        return nullptr;
-    }
-    *size = static_cast<uint64_t>(length.QuadPart);
+    FILE* file = StreamOn(fd, mode);
+    if (file) *size = static_cast<uint64_t>(length.QuadPart);
     return file;
 }
 
@@ -104,14 +109,8 @@ FILE* OpenRegularFile(const char* path, bool text, uint64_t* size) {
         errno = 0;
         return nullptr;
     }
-    FILE* file = _fdopen(fd, text ? "rt" : "rb");
-    if (!file) {
-        const int error = errno;
-        _close(fd);
-        errno = error;
-        return nullptr;
-    }
-    *size = static_cast<uint64_t>(opened.st_size);
+    FILE* file = StreamOn(fd, text ? "rt" : "rb");
+    if (file) *size = static_cast<uint64_t>(opened.st_size);
     return file;
 }
 
