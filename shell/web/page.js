@@ -124,7 +124,7 @@ const QuiboPage = {
     $("paused").hidden = !on;
   },
   showError(text) {
-    text = namedText(text, true);
+    text = namedText(text);
     const line = document.createElement("p");
     line.textContent = text;
     $("errors").appendChild(line);
@@ -132,7 +132,7 @@ const QuiboPage = {
   },
   startFailed(text) {
     $("loading").hidden = true;
-    $("failure").textContent = "Quibo cannot start: " + namedText(text, false);
+    $("failure").textContent = "Quibo cannot start: " + namedText(text);
     $("failure").hidden = false;
     document.title = "Quibo cannot start";
     document.body.dataset.exitCode = "1";

@@ -139,17 +139,14 @@ function pageOptions() {
 
 // The game knows a demo or script by the path the page wrote it to; its
 // messages say the name the player gave instead (the URL, or the picked
-// file's name), and name it where they do not.
+// file's name).
 const givenNames = new Map();
 function giveName(path, name) {
   givenNames.clear();
   givenNames.set(path, name);
 }
-function namedText(text, prefix) {
-  for (const [path, name] of givenNames) {
-    if (text.includes(path)) return text.split(path).join(name);
-    if (prefix && !text.includes(name)) return name + ": " + text;
-  }
+function namedText(text) {
+  for (const [path, name] of givenNames) text = text.split(path).join(name);
   return text;
 }
 

@@ -7,6 +7,7 @@ byte for byte, pictures its frames within a small tolerance, demos pass its
 usage: browser_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 """
 
+import gzip
 import os
 import sys
 import time
@@ -292,21 +293,25 @@ class PlayTest(PageTest):
                     self.assertEqual(b.evaluate(errors), "")
                     continue
                 self.assertEqual(self.wait_end(), 2, b.evaluate("document.body.innerText"))
-                self.assertEqual(b.evaluate(errors), "/demos/play.txt: " + says)
+                self.assertEqual(b.evaluate(errors), "twice.txt: " + says)
 
     def test_a_model_cut_short_is_named_on_the_page_and_its_demo_plays(self):
         b = self.browser
-        robot = os.path.join(self.site, "data", "robot.wrl")
-        whole = read(robot)
+        # The page's data files are served gzipped.
+        robot = os.path.join(self.site, "data", "robot.wrl.gz")
+        with open(robot, "rb") as f:
+            whole = f.read()
         self.put("short.txt", read(os.path.join(HERE, "..", "e2e", "short_demo.txt")))
         try:
-            write(robot, whole[:6282])
+            with open(robot, "wb") as f:
+                f.write(gzip.compress(gzip.decompress(whole)[:6282]))
             self.start_page("?demo=short.txt")
             self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
             self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
                              "robot.wrl: cut short (it ends inside a node); 4 objects read")
         finally:
-            write(robot, whole)
+            with open(robot, "wb") as f:
+                f.write(whole)
 
     def test_a_demo_larger_than_any_recording_is_refused(self):
         b = self.browser
