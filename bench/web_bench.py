@@ -71,6 +71,26 @@ def pace_demo(site, play_script, replay, data):
         f.write(traces.demo_from_script(script, trace, (640, 480), 1, 0, "quibo (bench)"))
 
 
+def first_load_bytes(work, site, runs):
+    """Bytes a static server that compresses nothing sends for a first load
+    (headers included): a new browser profile each run, until the form is up
+    and the offline copy holds the build."""
+    values = []
+    for run in range(runs):
+        server = cdp.PageServer(site)
+        browser = cdp.Browser(os.path.join(work, "first-%d" % run), offline_copy=True)
+        try:
+            browser.open(server.url + "index.html")
+            browser.wait_for("!document.getElementById('setup').hidden", "the form")
+            browser.wait_for("(async () => (await caches.keys()).length === 1 && !!navigator.serviceWorker.controller)()",
+                             "the offline copy")
+            values.append(server.bytes_sent() / 1024)
+        finally:
+            browser.close()
+            server.close()
+    return values
+
+
 def main():
     page, runs, pace_runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     play_script, replay, data = sys.argv[4:7]
@@ -82,6 +102,7 @@ def main():
         with open(os.path.join(site, "bench.txt"), "w") as f:
             f.write("down 39\ntick 40\nup 39\ndown 38\ntick 60\nup 38\ndown 37\ntick %d\n" % (TICKS - 100))
         pace_demo(site, play_script, replay, data)
+        print("first_load_kb", spread(first_load_bytes(work, site, runs)))
         server = cdp.PageServer(site)
         for renderer, flags in RENDERERS.items():
             browser = cdp.Browser(os.path.join(work, renderer), flags)

@@ -15,46 +15,21 @@ const kMaxDemoBytes = 64 << 20;
 let game = null;
 let wasmBinary = null;
 
-// Files the game reads from its working directory, fetched into it first.
-// One the server does not have is missing for the game too. Returns "" once
-// written, or why not.
+// A demo or script the player names, fetched into the game's files. Returns
+// "" once written, or why not.
 async function fetchInto(url, path, limit) {
-  let response;
-  try {
-    response = await fetch(url, { cache: "no-store" });
-  } catch (e) {
-    return "cannot fetch " + url;
-  }
-  if (!response.ok) return "cannot fetch " + url + " (HTTP " + response.status + ")";
-  const reader = response.body.getReader();
-  const chunks = [];
-  let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (limit && size > limit) {
-      reader.cancel();
-      return url + " is larger than " + (limit >> 20) + " MB";
-    }
-    chunks.push(value);
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
-  game.FS.writeFile(path, bytes);
+  const got = await fetchBytes(url, limit, false, "no-store");
+  if (got.error) return got.error;
+  game.FS.writeFile(path, got.bytes);
   return "";
 }
 
+// The files the game reads from its working directory. One the server does
+// not have is missing for the game too.
 async function loadData() {
   game.FS.mkdir("/game");
   game.FS.mkdir("/demos");
-  const list = await fetch("data/files.txt", { cache: "no-store" });
-  const names = list.ok ? (await list.text()).split("\n").filter((name) => /^[A-Za-z0-9_.-]+$/.test(name)) : [];
-  await Promise.all(names.map((name) => fetchInto("data/" + name, "/game/" + name)));
+  for (const [name, bytes] of await dataFiles()) game.FS.writeFile("/game/" + name, bytes);
   game.FS.chdir("/game");
 }
 
@@ -81,12 +56,11 @@ async function newGame() {
   const context = old.getContext("webgl");
   const lose = context && context.getExtension("WEBGL_lose_context");
   if (lose) lose.loseContext();
+  if (!wasmBinary) {
+    const failed = await loadGameCode();
+    if (failed) return failed;
+  }
   try {
-    if (!wasmBinary) {
-      const response = await fetch("quibo.wasm");
-      if (!response.ok) return "cannot fetch quibo.wasm (HTTP " + response.status + ")";
-      wasmBinary = await response.arrayBuffer();
-    }
     game = await createQuibo({
       noInitialRun: true,
       canvas: canvas,
@@ -150,6 +124,7 @@ const QuiboPage = {
     $("paused").hidden = !on;
   },
   showError(text) {
+    text = namedText(text);
     const line = document.createElement("p");
     line.textContent = text;
     $("errors").appendChild(line);
@@ -157,12 +132,13 @@ const QuiboPage = {
   },
   startFailed(text) {
     $("loading").hidden = true;
-    $("failure").textContent = "Quibo cannot start: " + text;
+    $("failure").textContent = "Quibo cannot start: " + namedText(text);
     $("failure").hidden = false;
     document.title = "Quibo cannot start";
     document.body.dataset.exitCode = "1";
   },
   gameEnded(exitCode) {
+    Keeper.end();
     this.leaveFullScreen();
     Touch.releaseAll(false);
     $("paused").hidden = true;
@@ -209,7 +185,7 @@ const QuiboPage = {
     this.appendTrace(text);
     document.body.dataset.traceMs = (performance.now() - this.traceStart).toFixed(1);
     document.body.dataset.exitCode = String(exitCode);
-    document.title = "Quibo trace done";
+    document.title = exitCode === 0 ? "Quibo trace done" : "Quibo trace failed";
   },
 };
 
@@ -231,22 +207,29 @@ function finishStart(code) {
 
 function startGame(resIndex, bilinear, fullScreen, playPath) {
   const recordPath = QuiboPage.recording ? "/demos/record.txt" : "";
-  finishStart(callGame("WebStart", ["number", "number", "number", "string", "string"],
-                       [resIndex, bilinear, fullScreen, recordPath, playPath]));
+  if (!playPath) givenNames.clear();
+  const code = callGame("WebStart", ["number", "number", "number", "string", "string"],
+                        [resIndex, bilinear, fullScreen, recordPath, playPath]);
+  finishStart(code);
+  if (code === 0 && recordPath) Keeper.begin();
 }
 
-async function startTrace() {
-  const size = /^(\d+)x(\d+)$/.exec(params.get("size") || "640x480");
-  for (const tick of (params.get("save") || "").split(",")) if (tick) QuiboPage.saveTicks.add(Number(tick));
-  const failed = size ? await fetchInto(params.get("script"), "/demos/script.txt", kMaxDemoBytes) : "bad size";
+async function startTrace(options) {
+  for (const tick of options.saves) QuiboPage.saveTicks.add(tick);
+  giveName("/demos/script.txt", params.get("script"));
+  sayLoading("the script " + params.get("script"));
+  const failed = await fetchInto(params.get("script"), "/demos/script.txt", kMaxDemoBytes);
   if (failed) {
     QuiboPage.startFailed("cannot read the script: " + failed);
+    document.title = "Quibo trace failed";
     return;
   }
   $("trace").hidden = false;
   QuiboPage.traceStart = performance.now();
-  finishStart(callGame("WebTrace", ["string", "number", "number", "number"],
-                       ["/demos/script.txt", Number(size[1]), Number(size[2]), params.get("fullscreen") === "1" ? 1 : 0]));
+  const code = callGame("WebTrace", ["string", "number", "number", "number"],
+                        ["/demos/script.txt", options.width, options.height, options.fullScreen]);
+  finishStart(code);
+  if (code !== 0) document.title = "Quibo trace failed";
 }
 
 // The form: the dialog's settings, its defaults, Start or Enter.
@@ -254,12 +237,14 @@ function showSetup() {
   const form = $("setup");
   $("size2").checked = true;
   $("bilinear").checked = true;
+  Settings.preselect();
   form.hidden = false;
   $("loading").hidden = true;
-  $("size2").focus();
+  form.querySelector("input[name=size]:checked").focus();
   const start = async () => {
     form.onsubmit = (event) => event.preventDefault();
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
+    Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked);
     QuiboPage.recording = $("record").checked;
     const file = $("demo-file").files[0];
     let playPath = "";
@@ -271,6 +256,7 @@ function showSetup() {
     if (file) {
       QuiboPage.recording = false;
       game.FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
+      giveName("/demos/picked.txt", file.name);
       playPath = "/demos/picked.txt";
     }
     startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath);
@@ -310,14 +296,19 @@ async function startPage() {
     document.title = "Quibo needs WebGL";
     return;
   }
+  const options = pageOptions();
+  if (!options) return;
   const failed = await newGame();
   if (failed) {
     QuiboPage.startFailed(failed);
     return;
   }
+  keepOffline();
   if (params.get("trace") === "1" && params.get("script")) {
-    await startTrace();
+    await startTrace(options);
   } else if (params.get("demo")) {
+    giveName("/demos/play.txt", params.get("demo"));
+    sayLoading("the demo " + params.get("demo"));
     const missing = await fetchInto(params.get("demo"), "/demos/play.txt", kMaxDemoBytes);
     if (missing) {
       QuiboPage.startFailed("cannot read the demo: " + missing);
@@ -325,6 +316,7 @@ async function startPage() {
     }
     startGame(2, 1, 0, "/demos/play.txt");
   } else {
+    Keeper.offer();
     showSetup();
   }
 }
@@ -338,6 +330,6 @@ $("setup").addEventListener("keydown", (event) => {
 });
 $("results-ok").addEventListener("click", () => game._WebResultsOk());
 $("again").addEventListener("click", playAgain);
-// controls.js (the touch buttons and the pad's line) and quibo.js, which
-// defines createQuibo, come after this script.
+// controls.js (the touch buttons and the pad's line) comes after this script;
+// quibo.js, which defines createQuibo, is run by loadGameCode.
 document.addEventListener("DOMContentLoaded", startPage);

@@ -23,6 +23,7 @@ constexpr int kTicksPerChunk = 50;
 
 struct TraceRun {
     FILE* file = nullptr;
+    std::string path;  // named in every message (the page says the name it was given)
     CommandWalk walk;  // a demo's checkpoints are not held against the game
     int quit = 0;
     std::string text;  // trace lines not yet on the page
@@ -37,15 +38,22 @@ void Finish(int exitCode) {
     run.text.clear();
 }
 
+// What is wrong with the script or demo, said on the page with its name.
+void SayAbout(const char* text) {
+    char line[kDemoErrorSize + 300];
+    std::snprintf(line, sizeof line, "%s: %s", run.path.c_str(), text);
+    PlatformShowError(line);
+}
+
 // A bad line is said on the page; a script's goes to the console as the
 // replay tool would print it.
 void SayBadLine(const char* error) {
     if (run.walk.demo) {
-        PlatformShowError(error);
+        SayAbout(error);
         return;
     }
     std::fprintf(stderr, "quibo-replay: %s\n", error);
-    PlatformShowError("the script has a bad line (see the console)");
+    SayAbout("the script has a bad line (see the console)");
 }
 
 void Chunk(void*) {
@@ -95,15 +103,16 @@ extern "C" {
 // 0 once it runs; else the exit code after the page has been told why.
 EMSCRIPTEN_KEEPALIVE int WebTrace(const char* path, int width, int height, int fullScreen) {
     run = TraceRun{};
+    run.path = path;
     run.file = std::fopen(path, "rb");
     if (!run.file) {
-        PlatformShowError("cannot read the script");
+        SayAbout("cannot read it");
         return 2;
     }
     char error[kDemoErrorSize];
     DemoSettings settings;
     if (!StartWalk(&run.walk, run.file, 1, 0, &settings, error)) {
-        PlatformShowError(error);
+        SayAbout(error);
         return 2;
     }
     if (run.walk.demo) {

@@ -7,6 +7,7 @@ byte for byte, pictures its frames within a small tolerance, demos pass its
 usage: browser_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 """
 
+import gzip
 import os
 import sys
 import time
@@ -15,6 +16,7 @@ import unittest
 from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS, REPLAY, RESOLUTIONS, RIGHT, SPACE,
                           TAB, UP, PageTest, cdp, full_screen_script, read, traces, write)
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
+from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
 
 
 def header_cases():
@@ -291,21 +293,25 @@ class PlayTest(PageTest):
                     self.assertEqual(b.evaluate(errors), "")
                     continue
                 self.assertEqual(self.wait_end(), 2, b.evaluate("document.body.innerText"))
-                self.assertEqual(b.evaluate(errors), "/demos/play.txt: " + says)
+                self.assertEqual(b.evaluate(errors), "twice.txt: " + says)
 
     def test_a_model_cut_short_is_named_on_the_page_and_its_demo_plays(self):
         b = self.browser
-        robot = os.path.join(self.site, "data", "robot.wrl")
-        whole = read(robot)
+        # The page's data files are served gzipped.
+        robot = os.path.join(self.site, "data", "robot.wrl.gz")
+        with open(robot, "rb") as f:
+            whole = f.read()
         self.put("short.txt", read(os.path.join(HERE, "..", "e2e", "short_demo.txt")))
         try:
-            write(robot, whole[:6282])
+            with open(robot, "wb") as f:
+                f.write(gzip.compress(gzip.decompress(whole)[:6282]))
             self.start_page("?demo=short.txt")
             self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
             self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
                              "robot.wrl: cut short (it ends inside a node); 4 objects read")
         finally:
-            write(robot, whole)
+            with open(robot, "wb") as f:
+                f.write(whole)
 
     def test_a_demo_larger_than_any_recording_is_refused(self):
         b = self.browser
@@ -322,7 +328,8 @@ class PlayTest(PageTest):
 
     def test_a_missing_model_file_is_said_on_the_page(self):
         b = self.browser
-        os.rename(os.path.join(self.site, "data", "robot.wrl"), os.path.join(self.work, "robot.wrl"))
+        # The page's data files are served gzipped.
+        os.rename(os.path.join(self.site, "data", "robot.wrl.gz"), os.path.join(self.work, "robot.wrl.gz"))
         try:
             self.start_page()
             b.wait_for("!document.getElementById('setup').hidden", "the form")
@@ -333,7 +340,7 @@ class PlayTest(PageTest):
             self.assertEqual(b.evaluate("document.title"), "Quibo cannot start")
             self.assertEqual(self.wait_end(), 1)
         finally:
-            os.rename(os.path.join(self.work, "robot.wrl"), os.path.join(self.site, "data", "robot.wrl"))
+            os.rename(os.path.join(self.work, "robot.wrl.gz"), os.path.join(self.site, "data", "robot.wrl.gz"))
 
 
 if __name__ == "__main__":

@@ -61,6 +61,9 @@ class PageTest(unittest.TestCase):
     """One browser and one page server per class, in a fresh temporary folder."""
 
     gpu_flags = None
+    # Whether the page's offline copy serves the page (else what a test
+    # changes in the served folder reaches it at once).
+    offline_copy = False
 
     @classmethod
     def setUpClass(cls):
@@ -68,10 +71,14 @@ class PageTest(unittest.TestCase):
         cls.site = os.path.join(cls.work, "site")
         shutil.copytree(PAGE, cls.site)
         cls.server = cdp.PageServer(cls.site)
-        cls.browser = cdp.Browser(cls.work, cls.gpu_flags)
+        cls.browser = cdp.Browser(cls.work, cls.gpu_flags, offline_copy=cls.offline_copy)
         cls.downloads = os.path.join(cls.work, "downloads")
         os.makedirs(cls.downloads)
         cls.browser.browser_call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+
+    def setUp(self):
+        # Each test meets the page as new: no settings or recordings kept, no offline copy.
+        self.browser.call("Storage.clearDataForOrigin", {"origin": self.server.url.rstrip("/"), "storageTypes": "all"})
 
     @classmethod
     def tearDownClass(cls):

@@ -27,21 +27,49 @@ def user_namespaces():
 
 
 class PageServer:
-    """Serves a folder on 127.0.0.1 at a free port, quietly, from a thread."""
+    """Serves a folder on 127.0.0.1 at a free port (or the one given), quietly,
+    from a thread, as `python3 -m http.server` does: nothing compressed. It
+    counts the bytes it sends, headers included."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.httpd.bytes_sent = 0
+        self.httpd.count_lock = threading.Lock()
+        self.port = self.httpd.server_address[1]
+        self.url = "http://127.0.0.1:%d/" % self.port
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def bytes_sent(self):
+        with self.httpd.count_lock:
+            return self.httpd.bytes_sent
 
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
 
 
+class CountingWriter:
+    def __init__(self, stream, server):
+        self.stream = stream
+        self.server = server
+
+    def write(self, data):
+        written = self.stream.write(data)
+        with self.server.count_lock:
+            self.server.bytes_sent += written
+        return written
+
+    def __getattr__(self, name):
+        return getattr(self.stream, name)
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def setup(self):
+        super().setup()
+        self.wfile = CountingWriter(self.wfile, self.server)
 
     def log_message(self, *args):
         pass
@@ -50,7 +78,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless chromium with one page, driven over the protocol."""
 
-    def __init__(self, work_dir, gpu_flags=None, width=1280, height=1024):
+    def __init__(self, work_dir, gpu_flags=None, width=1280, height=1024, offline_copy=False):
         self.profile = os.path.join(work_dir, "profile")
         os.makedirs(self.profile, exist_ok=True)
         self.log_path = os.path.join(work_dir, "chromium.log")
@@ -90,8 +118,15 @@ class Browser:
         self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=120)
         self.next_id = 0
         self.console = []
+        self.events = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        # The page's offline copy serves what the page fetches only where a
+        # test asks for it: elsewhere a test's change to the served files
+        # must reach the page.
+        if not offline_copy:
+            self.call("Network.enable")
+            self.call("Network.setBypassServiceWorker", {"bypass": True})
 
     def output(self):
         self.log.flush()
@@ -112,6 +147,8 @@ class Browser:
                 self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
             if message.get("method") == "Runtime.exceptionThrown":
                 self.console.append(json.dumps(message["params"]["exceptionDetails"])[:1000])
+            if message.get("method") == "Page.javascriptDialogOpening":
+                self.events.append(message)
 
     def call(self, method, params=None):
         return self._call(self.ws, method, params)
@@ -128,6 +165,29 @@ class Browser:
     def open(self, url):
         self.console = []
         self.call("Page.navigate", {"url": url})
+
+    def send(self, method, params=None):
+        """A call whose answer is not waited for (one a dialog may hold up)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
+
+    def dialog(self, what, limit=180):
+        """The next dialog the page opens (its parameters), waited for."""
+        deadline = time.time() + limit
+        self.ws.settimeout(1)
+        try:
+            while not self.events:
+                if time.time() > deadline:
+                    raise AssertionError("no dialog for " + what)
+                try:
+                    message = json.loads(self.ws.recv())
+                except websocket.WebSocketTimeoutException:
+                    continue
+                if message.get("method") == "Page.javascriptDialogOpening":
+                    self.events.append(message)
+        finally:
+            self.ws.settimeout(120)
+        return self.events.pop(0)["params"]
 
     def wait_for(self, expression, what, limit=180):
         """Polls until the expression is truthy; its value. A generous limit: a busy machine is slow."""
