@@ -10,7 +10,6 @@ usage: browser_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 import gzip
 import os
 import sys
-import time
 import unittest
 
 from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS, REPLAY, RESOLUTIONS, RIGHT, SPACE,
@@ -141,7 +140,7 @@ class PlayTest(PageTest):
         self.press(TAB)
         self.press(SPACE, text=" ")
         self.assertEqual(b.evaluate("document.activeElement.id"), "record")
-        before = time.time()
+        self.clear_download("quibo-demo.txt")
         self.press(ENTER)
         b.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'screen'", "full screen")
         self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "1024x768")
@@ -173,7 +172,7 @@ class PlayTest(PageTest):
         self.press(ESCAPE)
         self.assertEqual(self.wait_end(), 0)
         self.assertFalse(b.evaluate("!!document.fullscreenElement"))
-        demo = self.downloaded("quibo-demo.txt", before)
+        demo = self.downloaded("quibo-demo.txt")
         text = read(demo)
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 1024x768\n"
                                         "# filter nearest\n# fullscreen 1\n"), text[:200])
@@ -199,7 +198,7 @@ class PlayTest(PageTest):
         self.start_page()
         b.wait_for("!document.getElementById('setup').hidden", "the form")
         b.evaluate("document.getElementById('record').checked = true")
-        before = time.time()
+        self.clear_download("quibo-demo.txt")
         b.evaluate("document.getElementById('start').focus()")
         self.press(ENTER)
         self.wait_title("Quibo! You 0 : Robots 1 !")
@@ -207,7 +206,7 @@ class PlayTest(PageTest):
         self.hold(RIGHT, 80)
         for _ in range(100):
             self.press(SPACE, text=" ")
-            if b.evaluate("document.title") == "Quibo! You 0 : Robots 0 !":
+            if self.title_seen("Quibo! You 0 : Robots 0 !"):
                 break
             start = self.frames_drawn()
             b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
@@ -220,7 +219,7 @@ class PlayTest(PageTest):
         b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 120), "more play")
         self.press(ESCAPE)
         self.assertEqual(self.wait_end(), 0)
-        demo = self.downloaded("quibo-demo.txt", before)
+        demo = self.downloaded("quibo-demo.txt")
         text = read(demo)
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"
                                         "# filter bilinear\n# fullscreen 0\n"), text[:200])

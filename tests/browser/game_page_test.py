@@ -119,9 +119,8 @@ class GamePageTest(PageTest):
             self.start_page()
         b.wait_for("!document.getElementById('setup').hidden", "the form")
         b.evaluate("document.getElementById('record').checked = true")
-        before = time.time()
+        self.clear_download("quibo-demo.txt")
         start()
-        return before
 
     def new_game_by(self, action):
         """Once caught standing still, the action until the scores are back at 0 : 0."""
@@ -129,14 +128,14 @@ class GamePageTest(PageTest):
         self.wait_title("Quibo! You 0 : Robots 1 !")
         for _ in range(100):
             action()
-            if b.evaluate("document.title") == "Quibo! You 0 : Robots 0 !":
+            if self.title_seen("Quibo! You 0 : Robots 0 !"):
                 return
             self.wait_frames(10)
         self.wait_title("Quibo! You 0 : Robots 0 !")
 
-    def ended_demo(self, before):
+    def ended_demo(self):
         self.assertEqual(self.wait_end(), 0)
-        demo = self.downloaded("quibo-demo.txt", before)
+        demo = self.downloaded("quibo-demo.txt")
         result = self.verify(demo)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         return read(demo)
@@ -150,7 +149,7 @@ class TouchTest(GamePageTest):
 
     def test_a_game_by_touch_records_the_keys_the_buttons_stand_for(self):
         b = self.browser
-        before = self.start_recording(lambda: self.tap("#start"))
+        self.start_recording(lambda: self.tap("#start"))
         b.wait_for("!document.getElementById('game').hidden", "the game")
         self.assertTrue(self.shown("#touch-left") and self.shown("#touch-right"))
         self.new_game_by(lambda: self.tap("[data-control='%d']" % NEW_GAME))
@@ -179,7 +178,7 @@ class TouchTest(GamePageTest):
             self.tap("[data-control='%d']" % control)
             self.wait_frames(3)
         self.press(ESCAPE)
-        text = self.ended_demo(before)
+        text = self.ended_demo()
         self.assertEqual(after_new_games(key_lines(text)), [
             "down 39", "down 38", "up 39", "down 37", "up 37", "up 38", "down 90", "up 90", "down 88", "up 88",
             "char 43", "char 45", "char 27"])
@@ -214,7 +213,7 @@ class PadTest(GamePageTest):
             b.evaluate("document.getElementById('fullscreen').checked = true")
             b.evaluate("document.getElementById('start').focus()")
             self.press(ENTER)
-        before = self.start_recording(start, open_page=False)
+        self.start_recording(start, open_page=False)
         b.wait_for("!!document.fullscreenElement", "full screen")
         self.assertFalse(self.shown("#touch-left") or self.shown("#touch-right"))
         # South: the new game's results box, then its OK.
@@ -236,7 +235,7 @@ class PadTest(GamePageTest):
             b.evaluate("testPad.button(%d, false)" % PAD_START)
             b.evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
         b.evaluate("testPad.button(%d, true)" % PAD_BACK)
-        text = self.ended_demo(before)
+        text = self.ended_demo()
         self.assertIn("\nok\n", text)
         self.assertEqual(after_new_games(key_lines(text)), [
             "down 39", "up 39", "down 38", "up 38", "down 90", "up 90", "down 88", "up 88",
@@ -256,7 +255,7 @@ class PauseTest(GamePageTest):
         def start():
             b.evaluate("document.getElementById('start').focus()")
             self.press(ENTER)
-        before = self.start_recording(start)
+        self.start_recording(start)
         self.new_game_by(lambda: self.press(SPACE, text=" "))
         self.browser.key(*RIGHT, down=True)
         self.wait_frames(10)
@@ -277,7 +276,7 @@ class PauseTest(GamePageTest):
         self.wait_title("Quibo! You 0 : Robots 0 !")
         self.wait_frames(10)
         self.press(ESCAPE)
-        text = self.ended_demo(before)
+        text = self.ended_demo()
         # The held key let go as the pause starts; keys still reach the game while it stands.
         self.assertEqual(after_new_games(key_lines(text)),
                          ["down 39", "up 39", "up 39", "down 90", "up 90", "char 61", "char 27"])
@@ -408,11 +407,11 @@ class LayoutTest(GamePageTest):
 
     def test_play_again_goes_back_to_the_form_without_a_reload(self):
         b = self.browser
-        before = self.start_recording(lambda: b.evaluate("document.getElementById('start').click()"))
+        self.start_recording(lambda: b.evaluate("document.getElementById('start').click()"))
         b.evaluate("window.sameDocument = true")
         self.wait_title("Quibo! You 0 : Robots 1 !")
         self.press(ESCAPE)
-        self.ended_demo(before)
+        self.ended_demo()
         self.assertTrue(self.shown("#again") and self.shown("#download-link"))
         self.assertEqual(b.evaluate("document.getElementById('download-link').textContent"), "Download the recorded demo")
         self.assertTrue(b.evaluate("document.getElementById('download-link').href").startswith("blob:"))

@@ -77,7 +77,7 @@ class RecordingTest(KeepPageTest):
         self.hold(RIGHT, 80)
         for _ in range(100):
             self.press(SPACE, text=" ")
-            if self.value("document.title") == "Quibo! You 0 : Robots 0 !":
+            if self.title_seen("Quibo! You 0 : Robots 0 !"):
                 break
             start = self.frames_drawn()
             b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
@@ -92,7 +92,7 @@ class RecordingTest(KeepPageTest):
         self.assertGreaterEqual(tick, 300)
         self.assertFalse(os.path.exists(os.path.join(self.downloads, "quibo-demo-unfinished.txt")))
         self.value("document.querySelector('#unfinished-list a').click()")
-        demo = self.downloaded("quibo-demo-unfinished.txt", 0)
+        demo = self.downloaded("quibo-demo-unfinished.txt")
         text = read(demo)
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"), text[:200])
         self.assertRegex(text, r"\n# checkpoint %d \d+ \d+ [0-9a-f]{16}\n$" % tick)

@@ -52,6 +52,25 @@ def write(path, text):
         raise AssertionError("cannot write " + path)
 
 
+# Every title the page sets, in order, kept by the page from before its own
+# scripts run: a score title may stand for only a few ticks (a robot catches a
+# player who stands still within half a second), so a wait that polls the
+# title can miss it on a busy machine; the log cannot. The mark is where the
+# last title waited for was found, so the waits take the titles in order.
+TITLE_LOG = """(() => {
+    const title = Object.getOwnPropertyDescriptor(Document.prototype, "title");
+    const log = window.quiboTitles = { list: [], mark: 0 };
+    Object.defineProperty(Document.prototype, "title", {
+        configurable: true,
+        get() { return title.get.call(this); },
+        set(text) {
+            if (log.list[log.list.length - 1] !== String(text)) log.list.push(String(text));
+            title.set.call(this, text);
+        },
+    });
+})();"""
+
+
 def full_screen_script(script):
     """The script for full screen: the results box after each Space, its ok 20 ticks later."""
     return script.replace("char 32\n", "char 32\ntick 20\nok\n")
@@ -72,6 +91,7 @@ class PageTest(unittest.TestCase):
         shutil.copytree(PAGE, cls.site)
         cls.server = cdp.PageServer(cls.site)
         cls.browser = cdp.Browser(cls.work, cls.gpu_flags, offline_copy=cls.offline_copy)
+        cls.browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": TITLE_LOG})
         cls.downloads = os.path.join(cls.work, "downloads")
         os.makedirs(cls.downloads)
         cls.browser.browser_call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
@@ -126,20 +146,34 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for("QuiboPage.framesDrawn >= %d" % (start + frames), "%d frames" % frames)
         self.browser.key(*key, down=False)
 
+    def title_seen(self, title):
+        """Whether the page has set the title since the last one waited for."""
+        return self.browser.evaluate("window.quiboTitles.list.indexOf(%r, window.quiboTitles.mark) >= 0" % title)
+
     def wait_title(self, title):
-        self.browser.wait_for("document.title === %r" % title, "the title " + title)
+        self.browser.wait_for(
+            "(() => { const log = window.quiboTitles, i = log.list.indexOf(%r, log.mark);"
+            " if (i < 0) return false; log.mark = i + 1; return true; })()" % title, "the title " + title)
 
     def wait_end(self):
         code = self.browser.wait_for("document.body.dataset.exitCode", "the game's end")
         return int(code)
 
-    def downloaded(self, name, before):
-        """The file the page downloaded last, once complete."""
+    def clear_download(self, name):
+        """Takes an earlier download of that name away, so that the next one is
+        known by its being there: a file's time can lie a little before the
+        clock's (the kernel stamps files from a coarser clock), and a second
+        download of a name the folder holds would be given another name."""
+        path = os.path.join(self.downloads, name)
+        if os.path.exists(path):
+            os.remove(path)
+
+    def downloaded(self, name):
+        """The file of that name the page downloaded since clear_download, once complete."""
         path = os.path.join(self.downloads, name)
         deadline = time.time() + 60
         while time.time() < deadline:
-            if os.path.exists(path) and os.path.getmtime(path) > before and not any(
-                    f.endswith(".crdownload") for f in os.listdir(self.downloads)):
+            if os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)):
                 return path
             time.sleep(0.1)
         raise AssertionError("no download %s; folder has %s" % (name, os.listdir(self.downloads)))
