@@ -209,6 +209,9 @@ int main(int argc, char** argv) {
     SDL_GL_MakeCurrent(sdlShell.window, context);
     // A swap that waited for the screen's refresh would slow the game below its timer.
     SDL_GL_SetSwapInterval(0);
+    if (!OpenPicture(size[0], size[1], game.bilinear)) {
+        return ReportStartFailure("cannot draw the game's picture on %s: %s", DisplayName(), SDL_GetError());
+    }
 
     VRMLFailure failure;
     if (!StartGame(&failure)) return ReportModelFailure(failure);

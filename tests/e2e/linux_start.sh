@@ -67,24 +67,20 @@ game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Ent
 xdotool search --name '^Quibo setup$' >/dev/null && e2e_fail "dialog still on screen with the game window"
 
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
-# Windowed 640 x 480 centred on a 1024 x 768 desktop, frame and all: the
-# drawing area is what the frame leaves. It is fitted before the first tick,
-# so it stands so once the first score is in the title.
+# Windowed 640 x 480 centred on a 1024 x 768 desktop (less than twice the
+# size), frame and all: the drawing area is what the frame leaves. It is
+# fitted before the first tick, so it stands so once the first score is in the title.
 outer=$(e2e_outer_geometry "$game")
 [ "$outer" = "192,144 640x480" ] || e2e_fail "game window with its frame at $outer, not 192,144 640x480, at the first tick"
 if [ "$wm" = openbox ]; then
-    # openbox's frame: 1 pixel at the sides and bottom, a 20-pixel title bar.
+    # openbox's frame of a window that can be resized: 1 pixel at the sides,
+    # a 20-pixel title bar and a 5-pixel handle at the bottom.
     client=$(window_geometry "$game")
-    [ "$client" = "193,164 638x459" ] || e2e_fail "drawing area at $client, not 193,164 638x459"
-    # Moving and the close box only, a border, a title and the window menu.
-    hints=$(xprop -id "$game" _MOTIF_WM_HINTS)
-    [ "${hints#*= }" = "0x3, 0x24, 0x1a, 0x0, 0x0" ] || e2e_fail "window-manager hints: $hints"
+    [ "$client" = "193,164 638x455" ] || e2e_fail "drawing area at $client, not 193,164 638x455"
+    # The window is sized, maximised and closed as any other.
     actions=$(xprop -id "$game" _NET_WM_ALLOWED_ACTIONS)
-    for action in CLOSE MOVE; do
+    for action in CLOSE MOVE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
         grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "no $action: $actions"
-    done
-    for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
-        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" && e2e_fail "$action offered: $actions"
     done
 fi
 # Standing still, the player lets robot 0 take the prize within a second.
