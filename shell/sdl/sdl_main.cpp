@@ -156,10 +156,13 @@ int main(int argc, char** argv) {
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (const int failed = EnterDataFolder()) return failed;
     // A demo that plays brings its own settings.
-    if (!DemoPlaying() && !RunSetupDialog()) return ReportNoDisplay();
+    const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
+    if (setup == SetupEnd::NoDisplay) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.
     if (SignalCaught()) return SignalExitCode(1);
     BeginDemoRecording();
+    // A dialog closed unchosen leaves a demo of its header alone: no game, which plays back as none.
+    if (setup == SetupEnd::Closed) return 0;
 
     // Only drivers that put a window on a screen will do: SDL would otherwise
     // fall back to drawing offscreen when there is no display. Wayland only

@@ -172,6 +172,7 @@ struct SetupWidgets {
     Fl_Button* fullScreenBox;
     Fl_Button* startButton;
     int started;
+    int closed;
 };
 
 SetupControlsState ReadControls(const SetupWidgets& widgets);
@@ -241,8 +242,10 @@ void Start(Fl_Widget*, void* data) {
     static_cast<SetupWidgets*>(data)->started = 1;
 }
 
-// The close box and Esc leave the dialog open: Start is the only way on.
-void IgnoreClose(Fl_Widget*, void*) {}
+// The close box and Esc: the player does not want to play.
+void Close(Fl_Widget*, void* data) {
+    static_cast<SetupWidgets*>(data)->closed = 1;
+}
 
 Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
     const int x = DluToPixelsX(control.x);
@@ -295,8 +298,8 @@ SetupControlsState ReadControls(const SetupWidgets& widgets) {
 
 }  // namespace
 
-int RunSetupDialog() {
-    if (!OpenFltkDisplay()) return 0;
+SetupEnd RunSetupDialog() {
+    if (!OpenFltkDisplay()) return SetupEnd::NoDisplay;
 
     SetupWidgets widgets{};
     SetupDialog* dialog = new SetupDialog(DluToPixelsX(kSetupDialogX), DluToPixelsY(kSetupDialogY),
@@ -307,7 +310,7 @@ int RunSetupDialog() {
         widget->labelsize(kFontSize);
     }
     dialog->end();
-    dialog->callback(IgnoreClose);
+    dialog->callback(Close, &widgets);
     dialog->set_modal();
     const SetupControlsState controls = ControlsFromSettings(game);
     ShowControls(controls, &widgets);
@@ -316,12 +319,12 @@ int RunSetupDialog() {
     // The focus starts on the checked size, as the dialog manager puts it there.
     WidgetOf(CheckedSizeId(controls), widgets)->take_focus();
     // A termination signal ends the dialog too; the caller ends the program.
-    while (!widgets.started && dialog->shown() && !SignalCaught()) Fl::wait();
+    while (!widgets.started && !widgets.closed && dialog->shown() && !SignalCaught()) Fl::wait();
 
-    SettingsFromControls(ReadControls(widgets), &game);
+    if (widgets.started) SettingsFromControls(ReadControls(widgets), &game);
     dialog->hide();
     delete dialog;
     // The dialog must be off the screen before the game window opens.
     SyncFltkDisplay();
-    return 1;
+    return widgets.started ? SetupEnd::Started : SetupEnd::Closed;
 }

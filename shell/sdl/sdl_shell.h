@@ -157,10 +157,15 @@ void ErrorBoxOpening(int opening);
 
 // sdl_setup.cpp: the setup dialog, its template layout and settings.
 
-// Shows the setup dialog until Start (or Enter) and stores the choice in the
-// game's settings; returns 1. Returns 0, the settings untouched, when the
-// display cannot be opened: no game may start without its dialog.
-int RunSetupDialog();
+// How the setup dialog ended.
+enum class SetupEnd {
+    Started,    // Start (or Enter): the choice is in the game's settings
+    Closed,     // its close box or Esc: the player will not play, the settings untouched
+    NoDisplay,  // the display cannot be opened: no game may start without its dialog
+};
+
+// Shows the setup dialog until it ends (a termination signal ends it too, as Closed).
+SetupEnd RunSetupDialog();
 
 // Connects FLTK to the X display. Returns 1 when connected, 0 when there is
 // no display (FLTK would otherwise end the process on its own).

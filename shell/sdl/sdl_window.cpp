@@ -147,15 +147,17 @@ SDL_Window* CreateGameWindow(const char* title, int width, int height) {
     // The picture is scaled to the drawable, which on a high-DPI desktop has
     // more pixels than the window has points.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (game.fullScreen) {
-        // The desktop's own full screen: the display's mode is never changed,
-        // so nothing is left to put back, however the program ends.
-        return SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-    // The desktop is read afresh here, not taken from the size start-up
-    // recorded. Placed as if unframed; a window manager's frame is fitted at show time.
+    // The desktop is read afresh here, not taken from the size start-up recorded.
     SDL_Rect desktop{0, 0, width, height};
     SDL_GetDisplayBounds(0, &desktop);
+    if (game.fullScreen) {
+        // The desktop's own full screen: the display's mode is never changed,
+        // so nothing is left to put back, however the program ends. Where no
+        // window manager makes it cover the screen, its size does.
+        return SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                flags | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    }
+    // Placed as if unframed; a window manager's frame is fitted at show time.
     SDL_Rect workArea = desktop;
     SDL_GetDisplayUsableBounds(0, &workArea);
     const SDL_Rect place = PlaceGameWindow(width, height, desktop, workArea, WindowFrame{});

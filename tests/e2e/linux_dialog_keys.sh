@@ -72,15 +72,15 @@ e2e_keys "$dialog" Tab Up
 e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "Tab then Up did not check 400 x 300"
 e2e_keys "$dialog" shift+Tab shift+Tab space
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Space on Start"
-# The display has no 400 x 300 mode: a borderless window of that size at the top left.
-e2e_wait_outer_geometry "$game" "0,0 400x300" || e2e_fail "full-screen window not at 0,0 400x300"
+# The desktop's own full screen: the whole screen, whatever the size chosen.
+e2e_wait_outer_geometry "$game" "0,0 1024x768" || e2e_fail "full-screen window not at 0,0 1024x768"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
 read -r box_at box_size <<<"$(window_geometry "$box")"
 box_x=${box_at%,*} box_y=${box_at#*,} box_w=${box_size%x*} box_h=${box_size#*x}
-[ "$((box_x + box_w / 2)),$((box_y + box_h / 2))" = "200,150" ] ||
-    e2e_fail "results box at $box_at $box_size, not centred on the game window's 200,150"
+[ "$((box_x + box_w / 2)),$((box_y + box_h / 2))" = "512,384" ] ||
+    e2e_fail "results box at $box_at $box_size, not centred on the game window's 512,384"
 if [ "$wm" = openbox ]; then
     xdotool windowfocus --sync "$box"
     caption=$(caption_pixels "$box") || e2e_fail "no picture of the results box's caption"

@@ -7,7 +7,6 @@ set -u
 source "$(dirname "$0")/linux_lib.sh"
 program=$1
 data=$2
-close_window=$3
 wm=${4:-}
 
 e2e_start_display 1024x768
@@ -39,11 +38,8 @@ defaults_shown() {
 e2e_wait defaults_shown ||
     e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
 
-# Esc and the close box leave the dialog open. The dialog handles events in
-# order, so once a click after them has checked 320 x 240 it has handled both;
-# a click on 640 x 480 then puts the default back.
-e2e_keys "$dialog" Escape
-"$close_window" "$dialog"
+# A click checks 320 x 240; a click on 640 x 480 then puts the default back.
+# (The dialog's close box and Esc have a test of their own.)
 # size_checked Y: the size button at that height has the dialog's one dark mark.
 size_checked() {
     local shot="$e2e_work/sizes.png" at other
@@ -56,7 +52,6 @@ size_checked() {
 }
 xdotool mousemove --window "$dialog" 38 81 click 1
 if ! e2e_wait size_checked 78; then
-    xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
     e2e_fail "320 x 240 not checked by a click"
 fi
 xdotool mousemove --window "$dialog" 38 125 click 1
