@@ -155,11 +155,13 @@ int main(int argc, char** argv) {
     // Before the data folder: demo file names are taken from where the program was started.
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (const int failed = EnterDataFolder()) return failed;
-    // A demo that plays brings its own settings.
+    // A demo that plays brings its own settings, and leaves the player's alone.
+    if (!DemoPlaying()) LoadSettings();
     const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
     if (setup == SetupEnd::NoDisplay) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.
     if (SignalCaught()) return SignalExitCode(1);
+    if (setup == SetupEnd::Started && !DemoPlaying()) SaveSettings();
     BeginDemoRecording();
     // A dialog closed unchosen leaves a demo of its header alone: no game, which plays back as none.
     if (setup == SetupEnd::Closed) return 0;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstddef>
+#include <string>
 
 #include "game/game.h"
 #include "vrml/vrml.h"
@@ -229,6 +231,27 @@ enum class SetupKey { Tab, BackTab, NextSize, PreviousSize };
 int CheckedSizeId(const SetupControlsState& controls);
 // The control that has the focus after the key.
 int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& controls);
+
+// sdl_settings.cpp: the dialog's last choice, kept between runs:
+//
+//   # quibo settings
+//   size 640x480
+//   filter bilinear        (or nearest)
+//   fullscreen 0           (or 1)
+
+// $XDG_CONFIG_HOME/quibo/settings, or ~/.config/quibo/settings where that
+// names no absolute folder. 0 when there is neither (no HOME).
+int SettingsFilePath(char* path, size_t size);
+// 1 with the three settings taken into state when text is a whole settings
+// file, each line once; 0, state untouched, for anything else.
+int ReadSettingsText(const std::string& text, GameState* state);
+std::string SettingsText(const GameState& state);
+// Before the dialog: the kept settings into the game's. A file that cannot be
+// read or is not one gives one line on stderr and leaves the defaults.
+void LoadSettings();
+// After Start: the game's settings into the file, whole or not at all; a
+// failure gives one line on stderr, and the game plays on.
+void SaveSettings();
 
 // sdl_results.cpp: the results box.
 

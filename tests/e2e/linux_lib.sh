@@ -7,6 +7,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 e2e_work=$(mktemp -d)
+# The settings the program keeps between runs stay with the test.
+export XDG_CONFIG_HOME="$e2e_work/config"
 e2e_xvfb_pid=
 e2e_game_pid=
 e2e_wm_pid=

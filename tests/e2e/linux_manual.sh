@@ -35,6 +35,8 @@ done
 for file in floor.bmp wall.bmp flare.bmp robot.wrl score.wrl; do
     section FILES | grep -q "$file" || e2e_fail "FILES lacks $file"
 done
+section FILES | grep -q 'XDG_CONFIG_HOME/quibo/settings' || e2e_fail "FILES lacks the settings file"
 section ENVIRONMENT | grep -q '^ *QUIBO_DATA' || e2e_fail "ENVIRONMENT lacks QUIBO_DATA"
+section ENVIRONMENT | grep -q '^ *XDG_CONFIG_HOME' || e2e_fail "ENVIRONMENT lacks XDG_CONFIG_HOME"
 section "DEMO FILES" | grep -q checkpoint || e2e_fail "DEMO FILES says nothing of checkpoints"
 echo PASS

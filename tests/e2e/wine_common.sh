@@ -13,6 +13,8 @@ export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 work=$(mktemp -d)
+# The settings the Linux program keeps between runs stay with the test.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 game_pid=
 
