@@ -13,6 +13,8 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "shell/sdl/sdl_picture.h"
+#include "shell/sdl/sdl_settings.h"
 #include "shell/sdl/sdl_shell.h"
 
 namespace {

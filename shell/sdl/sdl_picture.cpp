@@ -5,6 +5,7 @@
 
 #include "gl/gl.h"
 #include "render/render.h"
+#include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_shell.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_settings.h"
 
 namespace {
 

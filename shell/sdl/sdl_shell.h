@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstddef>
-#include <string>
 
 #include "game/game.h"
 #include "vrml/vrml.h"
@@ -121,24 +119,6 @@ void WarnAboutMissingParts();
 // Returns the exit code, as ReportStartFailure does.
 int ReportModelFailure(const VRMLFailure& failure);
 
-// sdl_picture.cpp: the game draws at the chosen size into a picture of its
-// own, which every frame is scaled into the window's drawing area.
-
-// Where the picture stands in an area: as large as fits with its aspect kept,
-// centred, the rest black bars; from the area's top left, in pixels.
-struct ScaledPlace {
-    int x, y, width, height;
-};
-
-ScaledPlace ScalePicture(int width, int height, int areaWidth, int areaHeight);
-// With the game window's context current: from here the game draws into a
-// width x height picture, scaled bilinearly or to the nearest pixel, as the
-// textures are. Returns 1, or 0 with SDL_GetError saying why.
-int OpenPicture(int width, int height, int bilinear);
-// Scales the last picture into the window and shows it (also while no tick
-// draws a new one: a paused game whose window is resized or uncovered).
-void ShowPicture();
-
 // sdl_signals.cpp: SIGTERM, SIGINT and SIGHUP end the program in every state.
 
 // First thing in main, before any thread: from here on the three signals
@@ -231,27 +211,6 @@ enum class SetupKey { Tab, BackTab, NextSize, PreviousSize };
 int CheckedSizeId(const SetupControlsState& controls);
 // The control that has the focus after the key.
 int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& controls);
-
-// sdl_settings.cpp: the dialog's last choice, kept between runs:
-//
-//   # quibo settings
-//   size 640x480
-//   filter bilinear        (or nearest)
-//   fullscreen 0           (or 1)
-
-// $XDG_CONFIG_HOME/quibo/settings, or ~/.config/quibo/settings where that
-// names no absolute folder. 0 when there is neither (no HOME).
-int SettingsFilePath(char* path, size_t size);
-// 1 with the three settings taken into state when text is a whole settings
-// file, each line once; 0, state untouched, for anything else.
-int ReadSettingsText(const std::string& text, GameState* state);
-std::string SettingsText(const GameState& state);
-// Before the dialog: the kept settings into the game's. A file that cannot be
-// read or is not one gives one line on stderr and leaves the defaults.
-void LoadSettings();
-// After Start: the game's settings into the file, whole or not at all; a
-// failure gives one line on stderr, and the game plays on.
-void SaveSettings();
 
 // sdl_results.cpp: the results box.
 

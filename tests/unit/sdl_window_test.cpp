@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_shell.h"
 
 namespace {
