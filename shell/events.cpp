@@ -92,6 +92,17 @@ void PlayDemoTimer() {
 int resultsOpen = 0;
 char resultsText[kTextSize];
 
+int paused = 0;
+
+// The scores as they stand, and what follows them.
+void ShowScoreTitle(const char* after) {
+    char title[kTextSize];
+    std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !%s", game.scorePlayer, game.scoreRobots, after);
+    PlatformSetTitle(title);
+}
+
+constexpr int kHeldKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X};
+
 }  // namespace
 
 int StartGame(VRMLFailure* failure) {
@@ -125,6 +136,7 @@ void CharTyped(int code) {
 }
 
 void TimerTick() {
+    if (paused) return;
     if (DemoPlaying()) {
         PlayDemoTimer();
         return;
@@ -135,9 +147,7 @@ void TimerTick() {
 
 void RunTimerTick() {
     // The title shows the scores as they stood before this tick.
-    char title[kTextSize];
-    std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !", game.scorePlayer, game.scoreRobots);
-    PlatformSetTitle(title);
+    ShowScoreTitle("");
     GameTick();
     DrawScene();
 }
@@ -195,6 +205,22 @@ void RunDemoCommand(const DemoCommand& command) {
         case DemoEvent::Tick:
             break;
     }
+}
+
+void SetPaused(int on) {
+    if (DemoPlaying() || on == paused) return;
+    paused = on;
+    if (on) {
+        // A key held now would be held all through the pause and after it.
+        for (int key : kHeldKeys) {
+            if (*KeyFlag(key)) KeyUp(key);
+        }
+    }
+    ShowScoreTitle(on ? " (paused)" : "");
+}
+
+int GamePaused() {
+    return paused;
 }
 
 const char* ScriptedResultsText() {

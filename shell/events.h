@@ -32,6 +32,14 @@ void NewGame();
 // Esc and the close request: restore the display, cursor, stop timer, quit.
 void CloseGame();
 
+// The pause: while it is on, a timer event runs no tick, draws no frame and
+// is not recorded; keys and characters still are. Going on lets go of every
+// held key (each recorded as its release) and puts " (paused)" after the
+// score in the title; going off puts the score title back. A demo that plays
+// is never paused.
+void SetPaused(int paused);
+int GamePaused();
+
 // What the events do to the game, unrecorded: a demo's or a script's events.
 // A tick command runs no tick here; RunTimerTick does one.
 void RunDemoCommand(const DemoCommand& command);

@@ -334,6 +334,47 @@ TEST_F(DemoTest, RecordingWritesTheEventsAndCheckpoints) {
                                   "char 27"}));
 }
 
+TEST_F(DemoTest, APauseRecordsTheReleasesAndKeysButNoTicks) {
+    const std::string path = dir + "/rec.txt";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    BeginDemoRecording();
+    KeyDown(37);
+    KeyDown(90);
+    TimerTick();
+    SetPaused(1);
+    for (int i = 0; i < 3; ++i) TimerTick();
+    KeyDown(39);
+    TimerTick();
+    SetPaused(0);
+    TimerTick();
+    CharTyped(27);
+    // The same game without the pause, for its checkpoint.
+    ResetEvents();
+    DemoTrace trace;
+    char line[kTraceLineSize];
+    game.keyLeft = game.keyZ = 1;
+    RunTimerTick();
+    TraceTick(&trace, line);
+    game.keyLeft = game.keyZ = 0;
+    game.keyRight = 1;
+    RunTimerTick();
+    TraceTick(&trace, line);
+    EXPECT_THAT(ReadLines(path),
+                ElementsAreArray({"# quibo demo version 1", "# program quibo (test)", "# size 640x480",
+                                  "# filter bilinear", "# fullscreen 0", "down 37", "down 90", "tick", "up 37",
+                                  "up 90", "down 39", "tick", Checkpoint(trace).c_str(), "char 27"}));
+}
+
+TEST_F(DemoTest, APlayingDemoIsNeverPaused) {
+    const std::string path = Write("play.txt", std::string(kHeader) + "down 39\ntick 3\n");
+    ASSERT_EQ(Start({"--playdemo", path.c_str()}), 0);
+    SetPaused(1);
+    EXPECT_FALSE(GamePaused());
+    TimerTick();
+    EXPECT_EQ(game.viewAngle, 6.0f);
+    EXPECT_EQ(game.keyRight, 1);
+}
+
 // What the recorder holds is written out once half a second has passed by
 // its clock since it last wrote, at the next event or tick, runs of ticks
 // cut there; never before.

@@ -245,6 +245,38 @@ TEST_F(EventsTest, TimerRunsOneGameTick) {
     EXPECT_EQ(game.robots[0].heading, 3.0f);
 }
 
+TEST_F(EventsTest, PauseStopsTheTicksAndLetsGoOfHeldKeys) {
+    game.scorePlayer = 3;
+    game.scoreRobots = 5;
+    for (int key : {37, 17, 90}) KeyDown(key);
+    TimerTick();
+    const float angle = game.viewAngle;
+    platformCalls.clear();
+    presentedFrames = 0;
+    SetPaused(1);
+    EXPECT_TRUE(GamePaused());
+    EXPECT_EQ(game.keyLeft, 0);
+    EXPECT_EQ(game.keyCtrl, 0);
+    EXPECT_EQ(game.keyZ, 0);
+    EXPECT_THAT(platformCalls, ElementsAre("title Quibo! You 3 : Robots 5 ! (paused)"));
+    const GameState before = game;
+    for (int i = 0; i < 5; ++i) TimerTick();
+    ExpectSameState(before, game);
+    EXPECT_EQ(presentedFrames, 0);
+    // Keys still count while paused; a second pause changes nothing.
+    KeyDown(39);
+    EXPECT_EQ(game.keyRight, 1);
+    SetPaused(1);
+    EXPECT_EQ(game.keyRight, 1);
+    EXPECT_EQ(platformCalls.size(), 1u);
+    SetPaused(0);
+    EXPECT_FALSE(GamePaused());
+    EXPECT_EQ(platformCalls.back(), "title Quibo! You 3 : Robots 5 !");
+    TimerTick();
+    EXPECT_EQ(presentedFrames, 1);
+    EXPECT_EQ(game.viewAngle, angle + 6.0f);
+}
+
 // The three images and a robot that names a texture of its own, in a fresh directory.
 class StartGameTest : public EventsTest {
 protected:

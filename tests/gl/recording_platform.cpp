@@ -17,6 +17,7 @@ void ResetEvents() {
     screenWidth = 0;
     screenHeight = 0;
     resultsByScript = 0;
+    SetPaused(0);
     platformCalls.clear();
     timerInErrorBox = false;
     glDeleteLists(1, 3);
