@@ -4,6 +4,7 @@
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/events.h"
+#include "shell/pad.h"
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;
@@ -18,6 +19,7 @@ void ResetEvents() {
     screenHeight = 0;
     resultsByScript = 0;
     SetPaused(0);
+    ResetPads();
     platformCalls.clear();
     timerInErrorBox = false;
     glDeleteLists(1, 3);
