@@ -100,7 +100,7 @@ PadDialogAction PadDialogActionOf(PadButton button) {
         case PadButton::South: return PadDialogAction::Press;
         case PadButton::Start: return PadDialogAction::Start;
         case PadButton::Back: return PadDialogAction::Close;
-        default: return PadDialogAction::None;
+        default: return PadDialogAction::Nothing;
     }
 }
 

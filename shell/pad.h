@@ -44,7 +44,7 @@ PadControl PadAxisControl(PadAxis axis, int positive);
 // What the setup dialog makes of a button: the d-pad moves (left and right
 // through the sizes, up and down from control to control), the south button
 // presses the control that has the focus, Start starts, Back closes.
-enum class PadDialogAction { None, PreviousSize, NextSize, PreviousControl, NextControl, Press, Start, Close };
+enum class PadDialogAction { Nothing, PreviousSize, NextSize, PreviousControl, NextControl, Press, Start, Close };
 PadDialogAction PadDialogActionOf(PadButton button);
 
 // A pad's input, pads known by an id of the program's own (several at once).

@@ -12,7 +12,9 @@
 #include "game/game.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/pad.h"
 #include "shell/platform.h"
+#include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_settings.h"
 #include "shell/sdl/sdl_shell.h"
@@ -30,6 +32,11 @@ void HandleTimer() {
 // so SDL's text input is not used: it types nothing with Ctrl held.
 void HandleKey(const SDL_KeyboardEvent& event) {
     const int pressed = event.type == SDL_KEYDOWN;
+    // P pauses and resumes; it is no key of the game's, so nothing records it.
+    if (event.keysym.sym == SDLK_p) {
+        if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
+        return;
+    }
     const WindowsKey key = TranslateKey(event.keysym, pressed);
     if (key.virtualKey) {
         if (pressed) {
@@ -41,15 +48,39 @@ void HandleKey(const SDL_KeyboardEvent& event) {
     if (key.character) CharTyped(key.character);
 }
 
+// The window away from the player pauses the game; a played demo goes on.
+// While paused no frame is drawn, so the last one is shown again where the
+// window needs it.
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!DemoPlaying()) FocusLost();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            FocusGained();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (GamePaused()) ShowPicture();
+            break;
+        default:
+            break;
+    }
+}
+
 void HandleEvent(const SDL_Event& event) {
     if (IsGameTimerEvent(event)) {
         HandleTimer();
         return;
     }
+    if (HandlePadEvent(event)) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
             break;
         // The close box comes as SDL_QUIT (after a window event that would
         // otherwise close the game a second time), as does a termination signal.
@@ -157,6 +188,12 @@ int main(int argc, char** argv) {
     // Before the data folder: demo file names are taken from where the program was started.
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (const int failed = EnterDataFolder()) return failed;
+    // The signals have their own watch.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Before the dialog, which a pad can drive too.
+    StartPads();
+    // SDL ends what it started however the process ends, a failed model load included.
+    std::atexit(SDL_Quit);
     // A demo that plays brings its own settings, and leaves the player's alone.
     if (!DemoPlaying()) LoadSettings();
     const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
@@ -173,13 +210,9 @@ int main(int argc, char** argv) {
     // where a compositor is named: its library says on stderr that there is none.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
-    // The signals have their own watch.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     HandleLateWakeupErrors();
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
-    // Puts the desktop mode back however the process ends, a failed model load included.
-    std::atexit(SDL_Quit);
     // From here a signal closes the game, as the close box does; registered
     // later, so it stops before SDL_Quit runs.
     SignalsCloseGame(1);

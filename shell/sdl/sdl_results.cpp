@@ -8,6 +8,8 @@
 #include <SDL_syswm.h>
 
 #include "shell/events.h"
+#include "shell/pad.h"
+#include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_shell.h"
 
 namespace {
@@ -108,11 +110,19 @@ void CloseResultsBox(ResultsBox* box) {
 void RunResultsBox(const char* text, const char* caption) {
     ResultsBox box;
     OpenResultsBox(&box, text, caption, sdlShell.window);
+    // The game window takes no commands while the box is up; releases
+    // still count, so no key stays held after the box. A pad's OK is the box's.
+    PadPressesTaken(0);
     while (ResultsBoxOpen(&box)) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, kResultsPollMs)) continue;
-        // The game window takes no commands while the box is up; releases
-        // still count, so no key stays held after the box.
+        PadButton button;
+        int pressed = 0;
+        if (PadButtonEvent(event, &button, &pressed) && pressed && PadButtonControl(button).ok) {
+            box.dismissed = 1;
+            continue;
+        }
+        if (HandlePadEvent(event)) continue;
         if (IsGameTimerEvent(event)) {
             GameTimerHandled();
             TimerTick();
@@ -125,5 +135,6 @@ void RunResultsBox(const char* text, const char* caption) {
             break;
         }
     }
+    PadPressesTaken(1);
     CloseResultsBox(&box);
 }

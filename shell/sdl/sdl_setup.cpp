@@ -9,6 +9,8 @@
 #include <FL/x.H>
 
 #include "game/game.h"
+#include "shell/pad.h"
+#include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_shell.h"
 
 int OpenFltkDisplay() {
@@ -192,6 +194,18 @@ int IdOf(const Fl_Widget* widget, const SetupWidgets& widgets) {
     return 0;
 }
 
+// Moves the focus as the key does; an arrow checks the size it reaches, as a click would.
+void MoveFocus(SetupKey key, SetupWidgets* widgets) {
+    const int focused = IdOf(Fl::focus(), *widgets);
+    const int next = SetupFocusAfterKey(focused, key, ReadControls(*widgets));
+    Fl_Widget* widget = WidgetOf(next, *widgets);
+    if (!widget) return;
+    if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
+        if (next != focused) static_cast<Fl_Button*>(widget)->setonly();
+    }
+    widget->take_focus();
+}
+
 // Tab, Shift+Tab and the arrows go the template's way rather than the toolkit's.
 class SetupDialog : public Fl_Double_Window {
 public:
@@ -202,7 +216,7 @@ public:
         if (event == FL_KEYBOARD) {
             SetupKey key;
             if (KeyOf(&key)) {
-                Move(key);
+                MoveFocus(key, widgets_);
                 return 1;
             }
         }
@@ -221,18 +235,6 @@ private:
             case FL_Left: *key = SetupKey::PreviousSize; return 1;
             default: return 0;
         }
-    }
-
-    void Move(SetupKey key) {
-        const int focused = IdOf(Fl::focus(), *widgets_);
-        const int next = SetupFocusAfterKey(focused, key, ReadControls(*widgets_));
-        Fl_Widget* widget = WidgetOf(next, *widgets_);
-        if (!widget) return;
-        // An arrow checks the size it reaches, as a click would.
-        if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
-            if (next != focused) static_cast<Fl_Button*>(widget)->setonly();
-        }
-        widget->take_focus();
     }
 
     SetupWidgets* widgets_;
@@ -288,6 +290,43 @@ void ShowControls(const SetupControlsState& controls, SetupWidgets* widgets) {
     widgets->fullScreenBox->value(controls.fullScreenChecked);
 }
 
+// The pad's south button on the control that has the focus, as Space on it.
+void PressFocused(SetupWidgets* widgets) {
+    const int id = IdOf(Fl::focus(), *widgets);
+    Fl_Button* button = static_cast<Fl_Button*>(WidgetOf(id, *widgets));
+    if (!button) return;
+    if (id == kStartButtonId) {
+        widgets->started = 1;
+    } else if (id == kBilinearBoxId || id == kFullScreenBoxId) {
+        button->value(!button->value());
+    } else {
+        button->setonly();
+    }
+}
+
+// How often the dialog looks at the pads while it waits for its own events.
+constexpr double kPadPollSeconds = 0.01;
+
+void ServePads(SetupWidgets* widgets) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (HandlePadDevice(event)) continue;
+        PadButton button;
+        int pressed = 0;
+        if (!PadButtonEvent(event, &button, &pressed) || !pressed) continue;
+        switch (PadDialogActionOf(button)) {
+            case PadDialogAction::PreviousSize: MoveFocus(SetupKey::PreviousSize, widgets); break;
+            case PadDialogAction::NextSize: MoveFocus(SetupKey::NextSize, widgets); break;
+            case PadDialogAction::PreviousControl: MoveFocus(SetupKey::BackTab, widgets); break;
+            case PadDialogAction::NextControl: MoveFocus(SetupKey::Tab, widgets); break;
+            case PadDialogAction::Press: PressFocused(widgets); break;
+            case PadDialogAction::Start: widgets->started = 1; break;
+            case PadDialogAction::Close: widgets->closed = 1; break;
+            case PadDialogAction::Nothing: break;
+        }
+    }
+}
+
 SetupControlsState ReadControls(const SetupWidgets& widgets) {
     SetupControlsState controls{};
     for (int i = 0; i < 5; ++i) controls.sizeChecked[i] = widgets.sizeButtons[i]->value() != 0;
@@ -319,7 +358,15 @@ SetupEnd RunSetupDialog() {
     // The focus starts on the checked size, as the dialog manager puts it there.
     WidgetOf(CheckedSizeId(controls), widgets)->take_focus();
     // A termination signal ends the dialog too; the caller ends the program.
-    while (!widgets.started && !widgets.closed && dialog->shown() && !SignalCaught()) Fl::wait();
+    const int pads = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    while (!widgets.started && !widgets.closed && dialog->shown() && !SignalCaught()) {
+        if (!pads) {
+            Fl::wait();
+            continue;
+        }
+        Fl::wait(kPadPollSeconds);
+        ServePads(&widgets);
+    }
 
     if (widgets.started) SettingsFromControls(ReadControls(widgets), &game);
     dialog->hide();

@@ -59,8 +59,8 @@ rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
 
 # Full screen: Tab goes to the bilinear box, Start and the full-screen box in
 # turn, then back to the checked size; Shift+Tab goes back to Start, which
-# Space presses.
-rm -f "$e2e_work/rc"
+# Space presses. From the defaults again: the first game's choice is not kept.
+rm -f "$e2e_work/rc" "$XDG_CONFIG_HOME/quibo/settings"
 e2e_start_game "$program"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "not the defaults"

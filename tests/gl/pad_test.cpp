@@ -143,7 +143,7 @@ TEST_F(PadTest, TheDialogMovesPressesStartsAndCloses) {
     EXPECT_EQ(PadDialogActionOf(PadButton::South), PadDialogAction::Press);
     EXPECT_EQ(PadDialogActionOf(PadButton::Start), PadDialogAction::Start);
     EXPECT_EQ(PadDialogActionOf(PadButton::Back), PadDialogAction::Close);
-    EXPECT_EQ(PadDialogActionOf(PadButton::North), PadDialogAction::None);
+    EXPECT_EQ(PadDialogActionOf(PadButton::North), PadDialogAction::Nothing);
 }
 
 TEST_F(PadTest, StartAndThePauseKeyPauseAndResume) {
