@@ -7,7 +7,6 @@
 #include "render/render.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "texture/texture.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -104,13 +103,6 @@ void ShowScoreTitle(const char* after) {
 constexpr int kHeldKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X};
 
 }  // namespace
-
-int StartGame(VRMLFailure* failure) {
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    if (!LoadScene(failure)) return 0;
-    PlaceRobots();
-    return 1;
-}
 
 void KeyDown(int virtualKey) {
     if (DemoPlaying()) return;

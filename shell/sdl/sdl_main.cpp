@@ -12,16 +12,19 @@
 #include "game/game.h"
 #include "shell/demo.h"
 #include "shell/events.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "shell/platform.h"
+#include "shell/sdl/sdl_errors.h"
+#include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_settings.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_setup.h"
+#include "shell/sdl/sdl_signals.h"
+#include "shell/sdl/sdl_window.h"
+#include "shell/start.h"
 
 namespace {
-
-constexpr Uint32 kTimerPeriodMs = 6;
 
 void HandleTimer() {
     GameTimerHandled();
@@ -37,15 +40,7 @@ void HandleKey(const SDL_KeyboardEvent& event) {
         if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
         return;
     }
-    const WindowsKey key = TranslateKey(event.keysym, pressed);
-    if (key.virtualKey) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
-    }
-    if (key.character) CharTyped(key.character);
+    DeliverKey(TranslateSdlKey(event.keysym, pressed));
 }
 
 // The window away from the player pauses the game; a played demo goes on.
@@ -238,7 +233,7 @@ int main(int argc, char** argv) {
     ShowGameWindow(sdlShell.window);
     // Timer events wait in the queue until the loop runs, so the first tick
     // comes after everything below is ready.
-    if (!StartGameTimer(kTimerPeriodMs)) {
+    if (!StartGameTimer(kTickRequestMs)) {
         return ReportStartFailure("cannot start the game timer: %s", SDL_GetError());
     }
 
@@ -253,9 +248,9 @@ int main(int argc, char** argv) {
         return ReportStartFailure("cannot draw the game's picture on %s: %s", DisplayName(), SDL_GetError());
     }
 
-    VRMLFailure failure;
-    if (!StartGame(&failure)) return ReportModelFailure(failure);
-    WarnAboutMissingParts();
+    StartReport report;
+    if (!StartGame(&report)) return ReportModelFailure(report);
+    WarnAboutMissingParts(report);
 
     return RunEventLoop();
 }

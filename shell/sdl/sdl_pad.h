@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "shell/pad.h"
+#include "shell/input.h"
 
 // The Linux program's gamepads: SDL's game controller API, whose mapping
 // database gives every known pad the standard layout, onto the shared table.

@@ -6,7 +6,7 @@
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/sdl/sdl_picture.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_window.h"
 
 namespace {
 

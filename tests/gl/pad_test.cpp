@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "shell/events.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "tests/gl/gl_test.h"
 #include "tests/gl/recording_platform.h"
 

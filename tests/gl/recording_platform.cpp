@@ -4,7 +4,7 @@
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/events.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/sdl/sdl_picture.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_window.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "offscreen/offscreen.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/start.h"
 #include "texture/texture.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
@@ -176,9 +177,11 @@ int main(int argc, char** argv) {
     }
     ApplyOptions(options);
     resultsByScript = 1;
-    VRMLFailure failure;
-    if (!StartGame(&failure)) {
-        std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
+    StartReport report;
+    if (!StartGame(&report)) {
+        char text[kStartLineSize];
+        StartFailureText(report, nullptr, text, sizeof text);
+        std::fprintf(stderr, "quibo-replay: %s\n", text);
         return 1;
     }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL.h>
+
+// The Linux program's game window (sdl_window.cpp), and the platform
+// services that act on it.
+
+// The program's own state: its one window, the title it shows and how its loop ends.
+struct SdlShell {
+    SDL_Window* window = nullptr;
+    char title[256] = "";
+    int quitRequested = 0;
+    int exitCode = 0;
+};
+
+extern SdlShell sdlShell;
+
+// SDL wakes its waiting event loop from the timer thread with an X event sent
+// to the game window on a second connection of its own. The X server takes
+// the two connections in any order, so a wakeup sent while the window was
+// there may reach it only after the window's end; SDL reads that error as it
+// closes the connection, after it has put back the X error handler it found
+// at start. Installed before SDL's video starts, this one is that handler: it
+// lets that one error pass (we send no event ourselves) and hands every other
+// one to the handler before it.
+void HandleLateWakeupErrors();
+
+// The frame a window manager draws around a window, in pixels.
+struct WindowFrame {
+    int left, right, top, bottom;
+};
+
+// Where a windowed game's drawing area stands on the screen. On a desktop at
+// least twice the chosen size both ways: the largest whole multiple of the
+// chosen size that fits the work area with its frame, centred in the work
+// area. Otherwise the chosen size is the outer size, centred on the desktop,
+// and the drawing area what the frame leaves of it.
+SDL_Rect PlaceGameWindow(int width, int height, const SDL_Rect& desktop, const SDL_Rect& workArea,
+                         const WindowFrame& frame);
+// The game window, created hidden, with an RGBA double-buffered GL surface
+// asked for 16 colour and 16 depth bits (the closest the server has). Full
+// screen is the desktop's own, the display's mode never changed; windowed, a
+// resizable titled window placed as PlaceGameWindow says. Null on failure.
+SDL_Window* CreateGameWindow(const char* title, int width, int height);
+// Shows it. Under a window manager a windowed one once shown waits (a moment
+// at most) until the window manager has framed it, then is placed again with
+// that frame; its drawing area stands so on return.
+void ShowGameWindow(SDL_Window* window);
+
+// Gives the window the picture of a PNG file as its icon; without a
+// readable file the window keeps the default icon.
+void SetWindowIconFromPng(SDL_Window* window, const char* path);
