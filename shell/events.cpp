@@ -100,7 +100,6 @@ void ShowScoreTitle(const char* after) {
     PlatformSetTitle(title);
 }
 
-constexpr int kHeldKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X};
 
 }  // namespace
 
@@ -207,6 +206,7 @@ void SetPaused(int on) {
         for (int key : kHeldKeys) {
             if (*KeyFlag(key)) KeyUp(key);
         }
+        FlushDemoRecording();
     }
     ShowScoreTitle(on ? " (paused)" : "");
 }

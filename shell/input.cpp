@@ -66,8 +66,6 @@ void ControlUp(int virtualKey) {
 namespace {
 
 constexpr int kPadsKept = 4;
-constexpr int kHeldKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X};
-constexpr int kHeldKeyCount = sizeof kHeldKeys / sizeof kHeldKeys[0];
 
 // What one pad holds: a bit per button, and a bit per axis and direction.
 struct PadSlot {
