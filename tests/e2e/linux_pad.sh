@@ -5,17 +5,9 @@
 # stick turn and walk, a shoulder side steps, a trigger brightens, south
 # starts a new game, Back quits), the pad pulled out and put back meanwhile;
 # the recorded demo holds the keyboard's key events and verifies.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-source "$(dirname "$0")/demo_lib.sh"
-program=$1
-data=$2
-replay=$3
-pad_library=$4
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 1280x1024
-e2e_start_wm
-e2e_copy_data "$data"
+e2e_begin --display 1280x1024 --data E2E_REPLAY E2E_VIRTUAL_PAD
 fifo=$e2e_work/pad
 mkfifo "$fifo" || e2e_fail "no FIFO for the pad"
 # Held open by the test both ways, so writing never waits on the program.
@@ -26,15 +18,15 @@ demo=$e2e_work/pad.txt
 # button 0 south, 4 back, 6 start, 9 left shoulder, 11 to 14 the d-pad's up,
 # down, left, right; axis 1 the left stick's up and down, 5 the right trigger).
 pad() {
-    local line
-    for line in "$@"; do echo "$line" >&7 || e2e_fail "cannot work the pad"; done
+  local line
+  for line in "$@"; do echo "$line" >&7 || e2e_fail "cannot work the pad"; done
 }
 # demo_has TEXT: the recording holds that line (it is written out twice a second).
 demo_has() { grep -qx "$1" "$demo" 2>/dev/null; }
 # demo_has_after FIRST THEN: the recording holds THEN after FIRST.
 demo_has_after() { awk -v a="$1" -v b="$2" '$0 == a { seen = 1 } seen && $0 == b { found = 1 } END { exit !found }' "$demo" 2>/dev/null; }
 
-QUIBO_PAD_FIFO=$fifo LD_PRELOAD=$pad_library e2e_start_game "$program" --record "$demo"
+QUIBO_PAD_FIFO=$fifo LD_PRELOAD=$E2E_VIRTUAL_PAD e2e_start_game "$E2E_LINUX" --record "$demo"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "the dialog does not show the defaults"
 # Right on the d-pad: the next size; down: the bilinear box; south: unchecked.
@@ -46,7 +38,7 @@ e2e_wait_dialog_shows "$dialog" 0001000 || e2e_fail "the south button did not un
 pad "button 0 0" "button 6 1"
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "Start on the pad did not start the game"
 pad "button 6 0"
-e2e_wait_outer_geometry "$game" "240,212 800x600" || e2e_fail "the game window is not the 800 x 600 chosen by pad"
+e2e_wait_geometry "$game" "240,212 800x600" e2e_outer_geometry || e2e_fail "the game window is not the 800 x 600 chosen by pad"
 grep -qx '# filter nearest' "$demo" || e2e_fail "the demo's header: $(head -5 "$demo")"
 
 # The d-pad turns, the stick walks, a shoulder side steps, the trigger brightens.
@@ -72,17 +64,17 @@ pad "button 11 0"
 # Caught standing still, the south button starts a new game (before, it
 # does nothing); Back quits.
 new_game() {
-    pad "button 0 1"
-    wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"
-    local started=$?
-    pad "button 0 0"
-    return $started
+  pad "button 0 1"
+  e2e_wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"
+  local started=$?
+  pad "button 0 0"
+  return $started
 }
 e2e_wait new_game || e2e_fail "the south button did not start a new game"
 pad "button 4 1"
 e2e_expect_exit 0 "Back on the pad"
 [ "$(tail -n 1 "$demo")" = "char 27" ] || e2e_fail "the demo does not end with Esc: $(tail -n 3 "$demo")"
 grep -qx 'char 32' "$demo" || e2e_fail "no Space in the demo"
-timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
-    e2e_fail "the replay tool does not verify the pad's demo: $(cat "$e2e_work/verify.log")"
+timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
+  e2e_fail "the replay tool does not verify the pad's demo: $(cat "$e2e_work/verify.log")"
 echo PASS

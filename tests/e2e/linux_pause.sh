@@ -4,15 +4,9 @@
 # the title says "(paused)" after the score; a key held as the pause starts
 # is let go, and recorded so, at once; while paused no tick is recorded (the
 # keys are); the demo verifies. A demo that plays is not paused by the focus.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
-replay=$3
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 1024x768
-e2e_start_wm
-e2e_copy_data "$data"
+e2e_begin --display 1024x768 --data E2E_REPLAY
 demo=$e2e_work/pause.txt
 
 paused_title() { xdotool getwindowname "$1" 2>/dev/null | grep -qE '^Quibo! You [0-9]+ : Robots [0-9]+ ! \(paused\)$'; }
@@ -23,7 +17,7 @@ ticks_after() { awk -v a="$1" '$0 == a { seen = 1; next } seen && $1 == "tick" {
 # The time the player is away, as in "then 2 s": the game must not move meanwhile.
 away() { sleep 2; }
 
-e2e_start_game "$program" --record "$demo"
+e2e_start_game "$E2E_LINUX" --record "$demo"
 game=$(e2e_pass_dialog)
 e2e_wait playing_title "$game" || e2e_fail "no score title"
 
@@ -62,17 +56,17 @@ e2e_wait grows || e2e_fail "no ticks recorded after the focus came back"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the pauses"
 timeout "$e2e_limit" xdotool windowfocus --sync "$other" || e2e_fail "cannot focus the other window for the demo"
-timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
-    e2e_fail "the replay tool does not verify the paused game: $(cat "$e2e_work/verify.log")"
+timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
+  e2e_fail "the replay tool does not verify the paused game: $(cat "$e2e_work/verify.log")"
 
 # The demo played back, its window losing the focus: it plays on to its end.
-e2e_start_game "$program" --playdemo "$demo"
+e2e_start_game "$E2E_LINUX" --playdemo "$demo"
 played=$(e2e_wait_window '^Quibo') || e2e_fail "no window for the demo"
 stdbuf -oL xprop -spy -id "$played" _NET_WM_NAME >"$e2e_work/titles" 2>/dev/null &
 spy_pid=$!
 timeout "$e2e_limit" xdotool windowfocus --sync "$played" && timeout "$e2e_limit" xdotool windowfocus --sync "$other" ||
-    e2e_fail "cannot move the focus while the demo plays"
+  e2e_fail "cannot move the focus while the demo plays"
 e2e_expect_exit 0 "the demo played back"
-kill "$spy_pid" "$other_pid" 2>/dev/null
+kill "$spy_pid" "$other_pid" 2>/dev/null || true
 grep -q 'paused' "$e2e_work/titles" && e2e_fail "the demo paused: $(grep paused "$e2e_work/titles" | head -n 1)"
 echo PASS

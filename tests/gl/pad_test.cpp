@@ -5,8 +5,8 @@
 #include "gl/gl.h"
 #include "shell/events.h"
 #include "shell/input.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/recording_platform.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/recording_platform.h"
 
 namespace {
 
