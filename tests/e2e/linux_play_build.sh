@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The play command on a fresh clone (the checkout's files, as a clone of
-# them would hold them), then the README's install lines into a staging
+# The play command on a fresh clone (the checkout's files without its builds
+# and what .gitignore leaves out, as a clone holds them; git itself is no
+# package the checkout needs), then the README's install lines into a staging
 # folder: the play build looks for none of the test packages, installs the
 # program, its data, desktop entry, icons and manual page, and builds the
 # replay and report tools, which work.
@@ -9,8 +10,8 @@ e2e_begin E2E_SOURCE
 
 clone=$e2e_work/clone
 mkdir -p "$clone" || e2e_fail "no folder for the clone"
-(cd "$E2E_SOURCE" && git ls-files -z --cached --others --exclude-standard |
-  xargs -0 tar cf - --ignore-failed-read 2>/dev/null) | tar xf - -C "$clone" || e2e_fail "cannot copy the checkout"
+tar -C "$E2E_SOURCE" --exclude=./.git --exclude='./build*' --exclude=./tests/fuzz/corpus-work --exclude='*.swp' -cf - . |
+  tar -xf - -C "$clone" || e2e_fail "cannot copy the checkout"
 
 # Without a display the play command builds the game and starts it far
 # enough to say that there is none.
