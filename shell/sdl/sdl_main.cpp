@@ -195,10 +195,10 @@ int main(int argc, char** argv) {
     if (setup == SetupEnd::NoDisplay) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.
     if (SignalCaught()) return SignalExitCode(1);
-    if (setup == SetupEnd::Started && !DemoPlaying()) SaveSettings();
-    BeginDemoRecording();
-    // A dialog closed unchosen leaves a demo of its header alone: no game, which plays back as none.
+    // Closed unchosen: no game, so no demo (the recorder leaves the named file as it was).
     if (setup == SetupEnd::Closed) return 0;
+    if (!DemoPlaying()) SaveSettings();
+    BeginDemoRecording();
 
     // Only drivers that put a window on a screen will do: SDL would otherwise
     // fall back to drawing offscreen when there is no display. Wayland only

@@ -2,7 +2,6 @@
 // configuration folder: read at start-up to pre-select the dialog, written
 // whole after Start (a temporary file renamed over the old one, so a crash
 // never leaves half a file).
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/files.h"
 #include "game/game.h"
 #include "shell/sdl/sdl_settings.h"
 
@@ -55,40 +55,21 @@ int ReadSettingsLine(const std::string& line, GameState* state, int* seen) {
 // Reads the whole file into text: 1, or 0 with the reason. A missing file
 // is no failure: found is then 0.
 int ReadSettingsFile(const char* path, std::string* text, int* found, const char** reason) {
-    *found = 0;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return 1;
-        *found = 1;
-        *reason = std::strerror(errno);
-        return 0;
+    uint64_t size = 0;
+    FILE* file = OpenRegularFile(path, false, &size);
+    *found = file != nullptr || errno != ENOENT;
+    if (!file) {
+        *reason = errno ? std::strerror(errno) : "not a regular file";
+        return !*found;
     }
-    *found = 1;
-    struct stat status;
-    int ok = 1;
-    if (fstat(fd, &status) != 0) {
-        *reason = std::strerror(errno);
-        ok = 0;
-    } else if (!S_ISREG(status.st_mode)) {
-        *reason = "not a regular file";
-        ok = 0;
-    } else {
-        char buffer[kSettingsMaxBytes + 1];
-        size_t got = 0;
-        while (ok && got < sizeof buffer) {
-            const ssize_t n = read(fd, buffer + got, sizeof buffer - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *reason = std::strerror(errno);
-                ok = 0;
-            }
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        text->assign(buffer, got);
-    }
-    close(fd);
-    return ok;
+    // One byte more than ours can be tells a file too long to be ours.
+    char buffer[kSettingsMaxBytes + 1];
+    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    const int failed = std::ferror(file);
+    *reason = failed ? "a read failed" : "";
+    std::fclose(file);
+    text->assign(buffer, got);
+    return !failed;
 }
 
 // Makes the folder and the ones above it that are missing, as the desktop's

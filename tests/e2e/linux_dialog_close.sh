@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The setup dialog's close box and Esc end the program with exit code 0: no
-# game is played and no window is made after them. A demo being recorded
-# holds its header alone, a game of no ticks that plays back as such. With
-# E2E_WM=openbox, under that window manager, whose close box is clicked.
+# game is played and no window is made after them. A demo being recorded is
+# not made: the file is left as it was. With E2E_WM=openbox, under that
+# window manager, whose close box is clicked.
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data E2E_CLOSE_WINDOW
@@ -43,12 +43,14 @@ e2e_start_game "$E2E_LINUX"
 close_by Escape
 [ -s "$e2e_work/game.log" ] && e2e_fail "the closed dialog said: $(cat "$e2e_work/game.log")"
 
-e2e_start_game "$E2E_LINUX" --record "$e2e_work/closed.txt"
-close_by box
-# The header with the settings the dialog showed, and nothing after it.
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter bilinear\n# fullscreen 0\n' >"$e2e_work/header.txt"
-cmp -s "$e2e_work/closed.txt" "$e2e_work/header.txt" || e2e_fail "the demo is not its header alone: $(cat "$e2e_work/closed.txt")"
-e2e_start_game "$E2E_LINUX" --playdemo "$e2e_work/closed.txt"
-e2e_expect_exit 0 "the header-only demo played back"
+# No game, no demo: an older demo is left as it was, no file is made where
+# there was none, and nothing is left beside it.
+for before in demo none; do
+  e2e_target_make "$before"
+  e2e_start_game "$E2E_LINUX" --record "$e2e_target"
+  close_by box
+  e2e_target_unchanged "the dialog closed while recording over $before"
+  [ ! -e "$e2e_target.recording" ] || e2e_fail "the recording is left beside the file ($before)"
+done
 kill "$xev_pid" 2>/dev/null || true
 echo PASS

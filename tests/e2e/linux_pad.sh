@@ -22,9 +22,12 @@ pad() {
   for line in "$@"; do echo "$line" >&7 || e2e_fail "cannot work the pad"; done
 }
 # demo_has TEXT: the recording holds that line (it is written out twice a second).
-demo_has() { grep -qx "$1" "$demo" 2>/dev/null; }
+# recorded: what the recording holds so far, beside the named file until
+# its first checkpoint has put it in the file's place, then there.
+recorded() { cat "$demo.recording" 2>/dev/null || cat "$demo" 2>/dev/null || true; }
+demo_has() { recorded | grep -qx "$1"; }
 # demo_has_after FIRST THEN: the recording holds THEN after FIRST.
-demo_has_after() { awk -v a="$1" -v b="$2" '$0 == a { seen = 1 } seen && $0 == b { found = 1 } END { exit !found }' "$demo" 2>/dev/null; }
+demo_has_after() { awk -v a="$1" -v b="$2" '$0 == a { seen = 1 } seen && $0 == b { found = 1 } END { exit !found }' <(recorded); }
 
 QUIBO_PAD_FIFO=$fifo LD_PRELOAD=$E2E_VIRTUAL_PAD e2e_start_game "$E2E_LINUX" --record "$demo"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
@@ -39,7 +42,7 @@ pad "button 0 0" "button 6 1"
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "Start on the pad did not start the game"
 pad "button 6 0"
 e2e_wait_geometry "$game" "240,212 800x600" e2e_outer_geometry || e2e_fail "the game window is not the 800 x 600 chosen by pad"
-grep -qx '# filter nearest' "$demo" || e2e_fail "the demo's header: $(head -5 "$demo")"
+demo_has '# filter nearest' || e2e_fail "the demo's header: $(recorded | head -5)"
 
 # The d-pad turns, the stick walks, a shoulder side steps, the trigger brightens.
 pad "button 13 1"

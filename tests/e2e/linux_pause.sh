@@ -11,9 +11,12 @@ demo=$e2e_work/pause.txt
 
 paused_title() { xdotool getwindowname "$1" 2>/dev/null | grep -qE '^Quibo! You [0-9]+ : Robots [0-9]+ ! \(paused\)$'; }
 playing_title() { xdotool getwindowname "$1" 2>/dev/null | grep -qE '^Quibo! You [0-9]+ : Robots [0-9]+ !$'; }
-demo_has() { grep -qx "$1" "$demo" 2>/dev/null; }
+# recorded: what the recording holds so far, beside the named file until
+# its first checkpoint has put it in the file's place, then there.
+recorded() { cat "$demo.recording" 2>/dev/null || cat "$demo" 2>/dev/null || true; }
+demo_has() { recorded | grep -qx "$1"; }
 # ticks_after LINE: the recording holds a tick after the last line so.
-ticks_after() { awk -v a="$1" '$0 == a { seen = 1; next } seen && $1 == "tick" { found = 1 } END { exit !found }' "$demo"; }
+ticks_after() { awk -v a="$1" '$0 == a { seen = 1; next } seen && $1 == "tick" { found = 1 } END { exit !found }' <(recorded); }
 # The time the player is away, as in "then 2 s": the game must not move meanwhile.
 away() { sleep 2; }
 
@@ -28,7 +31,7 @@ e2e_wait ticks_after "down 37" || e2e_fail "no ticks with Left held"
 xdotool key p
 e2e_wait paused_title "$game" || e2e_fail "P did not pause: the title is $(xdotool getwindowname "$game")"
 # The pause writes out what the recorder held, the release last.
-[ "$(tail -n 1 "$demo")" = "up 37" ] || e2e_fail "the held key is not let go at the pause: $(tail -n 3 "$demo")"
+[ "$(recorded | tail -n 1)" = "up 37" ] || e2e_fail "the held key is not let go at the pause: $(recorded | tail -n 3)"
 away
 # Keys still count: the physical release, and X pressed and released.
 xdotool keyup Left key x
@@ -36,8 +39,8 @@ xdotool key p
 e2e_wait playing_title "$game" || e2e_fail "P did not resume: the title is $(xdotool getwindowname "$game")"
 e2e_wait ticks_after "up 88" || e2e_fail "no ticks after the pause"
 # From the last tick before the pause to the first after it: the keys only.
-during=$(awk '$1 == "tick" { n = NR } $0 == "up 88" { print n; exit }' "$demo")
-got=$(awk -v from="$during" 'NR > from && $1 == "tick" { exit } NR > from { print }' "$demo" | tr '\n' ',')
+during=$(awk '$1 == "tick" { n = NR } $0 == "up 88" { print n; exit }' <(recorded))
+got=$(awk -v from="$during" 'NR > from && $1 == "tick" { exit } NR > from { print }' <(recorded) | tr '\n' ',')
 [ "$got" = "up 37,up 37,down 88,up 88," ] || e2e_fail "between the ticks of the pause: $got"
 
 # Focus to another window and back.
@@ -46,12 +49,12 @@ other_pid=$!
 other=$(e2e_wait_window '^Elsewhere$') || e2e_fail "no other window"
 timeout "$e2e_limit" xdotool windowfocus --sync "$other" || e2e_fail "cannot focus the other window"
 e2e_wait paused_title "$game" || e2e_fail "the focus lost did not pause: the title is $(xdotool getwindowname "$game")"
-before=$(md5sum <"$demo")
+before=$(recorded | md5sum)
 away
-[ "$(md5sum <"$demo")" = "$before" ] || e2e_fail "the game recorded on while away: $(tail -n 3 "$demo")"
+[ "$(recorded | md5sum)" = "$before" ] || e2e_fail "the game recorded on while away: $(recorded | tail -n 3)"
 timeout "$e2e_limit" xdotool windowfocus --sync "$game" || e2e_fail "cannot focus the game again"
 e2e_wait playing_title "$game" || e2e_fail "the focus back did not resume: the title is $(xdotool getwindowname "$game")"
-grows() { [ "$(md5sum <"$demo")" != "$before" ]; }
+grows() { [ "$(recorded | md5sum)" != "$before" ]; }
 e2e_wait grows || e2e_fail "no ticks recorded after the focus came back"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the pauses"
