@@ -73,12 +73,12 @@ void RunCharacter(int code) {
 
 // A timer event while a demo plays: the demo's events up to and including
 // its next timer event, or the game's end where the demo ends.
-void PlayDemoTimer() {
+void PlayDemoTimer(int seen) {
     DemoCommand command;
     int exitCode = -1;
     while (NextDemoCommand(&command, &exitCode)) {
         if (command.event == DemoEvent::Tick) {
-            RunTimerTick();
+            RunTimerTick(seen);
             PlayedDemoTick();
             return;
         }
@@ -126,21 +126,25 @@ void CharTyped(int code) {
     RunCharacter(code);
 }
 
-void TimerTick() {
+void TimerTick(int seen) {
     if (paused) return;
     if (DemoPlaying()) {
-        PlayDemoTimer();
+        PlayDemoTimer(seen);
         return;
     }
-    RunTimerTick();
+    RunTimerTick(seen);
     RecordDemoTick();
 }
 
-void RunTimerTick() {
+void RunTimerTick(int seen) {
     // The title shows the scores as they stood before this tick.
     ShowScoreTitle("");
     GameTick();
-    DrawScene();
+    if (seen) {
+        DrawScene();
+    } else {
+        SkipScene();
+    }
 }
 
 void NewGame() {

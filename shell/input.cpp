@@ -26,6 +26,11 @@ KeyCharacters CharactersOf(TypingKey key) {
     return {0, 0, 0, 0};
 }
 
+const ControlKey touchKeys[kTouchControls] = {
+    {VK_LEFT, 0}, {VK_RIGHT, 0}, {VK_UP, 0}, {VK_DOWN, 0}, {VK_Z, 0}, {VK_X, 0},
+    {0, kCharSpace}, {0, kCharPlus}, {0, kCharMinus},
+};
+
 }  // namespace
 
 KeyRecord TranslateKey(const KeyEvent& event) {
@@ -43,6 +48,21 @@ KeyRecord TranslateKey(const KeyEvent& event) {
         record.character = event.shift ? characters.shift : characters.plain;
     }
     return record;
+}
+
+ControlKey TouchControlKey(int control) {
+    if (control < 0 || control >= kTouchControls) return ControlKey{0, 0};
+    return touchKeys[control];
+}
+
+void DeliverTouch(int control, int pressed) {
+    const ControlKey key = TouchControlKey(control);
+    if (pressed) {
+        ControlDown(key.virtualKey);
+        if (key.character) CharTyped(key.character);
+    } else {
+        ControlUp(key.virtualKey);
+    }
 }
 
 int DeliverKey(const KeyRecord& key) {

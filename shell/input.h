@@ -44,6 +44,33 @@ KeyRecord TranslateKey(const KeyEvent& event);
 // 1 when the game took either.
 int DeliverKey(const KeyRecord& key);
 
+// The page's touch buttons. The key event of a button: a held key or a
+// typed character (the other 0).
+struct ControlKey {
+    int virtualKey;
+    int character;
+};
+
+// The touch buttons.
+enum TouchControl {
+    kTouchTurnLeft,
+    kTouchTurnRight,
+    kTouchForward,
+    kTouchBack,
+    kTouchStepLeft,
+    kTouchStepRight,
+    kTouchNewGame,
+    kTouchLighter,
+    kTouchDarker,
+    kTouchControls
+};
+
+// {0, 0} for a number that is no touch control.
+ControlKey TouchControlKey(int control);
+// A touch button pressed or released, given to the game as its key would be
+// (a character on the press only).
+void DeliverTouch(int control, int pressed);
+
 // A game control pressed or released, by the virtual key of the held key it
 // stands for. Only the game's own keys reach the events layer (and a demo);
 // others are dropped here.

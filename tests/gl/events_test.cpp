@@ -211,6 +211,27 @@ TEST_F(EventsTest, TimerSetsTheTitleFromTheScoresBeforeTheTick) {
     EXPECT_EQ(presentedFrames, 2);
 }
 
+// Ticks run unseen draw nothing and leave the game as seen ones do: after a
+// capture each frame takes the flicker's number, drawn or not.
+TEST_F(EventsTest, AnUnseenTickChangesTheGameAsADrawnOne) {
+    const auto run = [](const std::vector<int>& seen) {
+        ResetEvents();
+        game.randState = 7;
+        game.robots[0] = Robot{0.0f, 0.0f, 0.0f};  // on the player: caught at the first tick
+        presentedFrames = 0;
+        for (int s : seen) TimerTick(s);
+        return std::make_pair(game, presentedFrames);
+    };
+    const auto drawn = run({1, 1, 1, 1, 1, 1});
+    const auto mixed = run({0, 0, 1, 0, 1, 0});
+    EXPECT_EQ(drawn.first.playerAlive, 0);
+    EXPECT_EQ(drawn.second, 6);
+    EXPECT_EQ(mixed.second, 2);
+    ExpectSameState(drawn.first, mixed.first);
+    EXPECT_EQ(mixed.first.randState, drawn.first.randState);
+    EXPECT_NE(mixed.first.randState, run({}).first.randState);
+}
+
 TEST_F(EventsTest, TimerRunsOneGameTick) {
     KeyDown(39);
     TimerTick();
