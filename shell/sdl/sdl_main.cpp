@@ -12,9 +12,13 @@
 #include "game/game.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/input.h"
 #include "shell/platform.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_pad.h"
+#include "shell/sdl/sdl_picture.h"
+#include "shell/sdl/sdl_settings.h"
 #include "shell/sdl/sdl_setup.h"
 #include "shell/sdl/sdl_signals.h"
 #include "shell/sdl/sdl_window.h"
@@ -30,7 +34,33 @@ void HandleTimer() {
 // Keys give characters by themselves, as the Windows translation makes them,
 // so SDL's text input is not used: it types nothing with Ctrl held.
 void HandleKey(const SDL_KeyboardEvent& event) {
-    DeliverKey(TranslateSdlKey(event.keysym, event.type == SDL_KEYDOWN));
+    const int pressed = event.type == SDL_KEYDOWN;
+    // P pauses and resumes; it is no key of the game's, so nothing records it.
+    if (event.keysym.sym == SDLK_p) {
+        if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
+        return;
+    }
+    DeliverKey(TranslateSdlKey(event.keysym, pressed));
+}
+
+// The window away from the player pauses the game; a played demo goes on.
+// While paused no frame is drawn, so the last one is shown again where the
+// window needs it.
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!DemoPlaying()) FocusLost();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            FocusGained();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (GamePaused()) ShowPicture();
+            break;
+        default:
+            break;
+    }
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -38,10 +68,14 @@ void HandleEvent(const SDL_Event& event) {
         HandleTimer();
         return;
     }
+    if (HandlePadEvent(event)) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
             break;
         // The close box comes as SDL_QUIT (after a window event that would
         // otherwise close the game a second time), as does a termination signal.
@@ -149,10 +183,21 @@ int main(int argc, char** argv) {
     // Before the data folder: demo file names are taken from where the program was started.
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (const int failed = EnterDataFolder()) return failed;
-    // A demo that plays brings its own settings.
-    if (!DemoPlaying() && !RunSetupDialog()) return ReportNoDisplay();
+    // The signals have their own watch.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Before the dialog, which a pad can drive too.
+    StartPads();
+    // SDL ends what it started however the process ends, a failed model load included.
+    std::atexit(SDL_Quit);
+    // A demo that plays brings its own settings, and leaves the player's alone.
+    if (!DemoPlaying()) LoadSettings();
+    const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
+    if (setup == SetupEnd::NoDisplay) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.
     if (SignalCaught()) return SignalExitCode(1);
+    // Closed unchosen: no game, so no demo (the recorder leaves the named file as it was).
+    if (setup == SetupEnd::Closed) return 0;
+    if (!DemoPlaying()) SaveSettings();
     BeginDemoRecording();
 
     // Only drivers that put a window on a screen will do: SDL would otherwise
@@ -160,13 +205,9 @@ int main(int argc, char** argv) {
     // where a compositor is named: its library says on stderr that there is none.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
-    // The signals have their own watch.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     HandleLateWakeupErrors();
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
-    // Puts the desktop mode back however the process ends, a failed model load included.
-    std::atexit(SDL_Quit);
     // From here a signal closes the game, as the close box does; registered
     // later, so it stops before SDL_Quit runs.
     SignalsCloseGame(1);
@@ -203,6 +244,9 @@ int main(int argc, char** argv) {
     SDL_GL_MakeCurrent(sdlShell.window, context);
     // A swap that waited for the screen's refresh would slow the game below its timer.
     SDL_GL_SetSwapInterval(0);
+    if (!OpenPicture(size[0], size[1], game.bilinear)) {
+        return ReportStartFailure("cannot draw the game's picture on %s: %s", DisplayName(), SDL_GetError());
+    }
 
     StartReport report;
     if (!StartGame(&report)) return ReportModelFailure(report);

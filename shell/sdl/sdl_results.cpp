@@ -10,6 +10,7 @@
 #include "shell/events.h"
 #include "shell/input.h"
 #include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_results.h"
 #include "shell/sdl/sdl_setup.h"
 #include "shell/sdl/sdl_window.h"
@@ -112,11 +113,19 @@ void CloseResultsBox(ResultsBox* box) {
 void RunResultsBox(const char* text, const char* caption) {
     ResultsBox box;
     OpenResultsBox(&box, text, caption, sdlShell.window);
+    // The game window takes no commands while the box is up; releases
+    // still count, so no key stays held after the box. A pad's OK is the box's.
+    PadPressesTaken(0);
     while (ResultsBoxOpen(&box)) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, kResultsPollMs)) continue;
-        // The game window takes no commands while the box is up; releases
-        // still count, so no key stays held after the box.
+        PadButton button;
+        int pressed = 0;
+        if (PadButtonEvent(event, &button, &pressed) && pressed && PadButtonControl(button).ok) {
+            box.dismissed = 1;
+            continue;
+        }
+        if (HandlePadEvent(event)) continue;
         if (IsGameTimerEvent(event)) {
             GameTimerHandled();
             TimerTick();
@@ -129,5 +138,6 @@ void RunResultsBox(const char* text, const char* caption) {
             break;
         }
     }
+    PadPressesTaken(1);
     CloseResultsBox(&box);
 }

@@ -8,6 +8,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include "shell/input.h"
+#include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_setup.h"
 #include "shell/sdl/sdl_signals.h"
 
@@ -161,6 +163,7 @@ struct SetupWidgets {
     Fl_Button* fullScreenBox;
     Fl_Button* startButton;
     int started;
+    int closed;
 };
 
 SetupControlsState ReadControls(const SetupWidgets& widgets);
@@ -180,6 +183,18 @@ int IdOf(const Fl_Widget* widget, const SetupWidgets& widgets) {
     return 0;
 }
 
+// Moves the focus as the key does; an arrow checks the size it reaches, as a click would.
+void MoveFocus(SetupKey key, SetupWidgets* widgets) {
+    const int focused = IdOf(Fl::focus(), *widgets);
+    const int next = SetupFocusAfterKey(focused, key, ReadControls(*widgets));
+    Fl_Widget* widget = WidgetOf(next, *widgets);
+    if (!widget) return;
+    if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
+        if (next != focused) static_cast<Fl_Button*>(widget)->setonly();
+    }
+    widget->take_focus();
+}
+
 // Tab, Shift+Tab and the arrows go the template's way rather than the toolkit's.
 class SetupDialog : public Fl_Double_Window {
 public:
@@ -190,7 +205,7 @@ public:
         if (event == FL_KEYBOARD) {
             SetupKey key;
             if (KeyOf(&key)) {
-                Move(key);
+                MoveFocus(key, widgets_);
                 return 1;
             }
         }
@@ -211,18 +226,6 @@ private:
         }
     }
 
-    void Move(SetupKey key) {
-        const int focused = IdOf(Fl::focus(), *widgets_);
-        const int next = SetupFocusAfterKey(focused, key, ReadControls(*widgets_));
-        Fl_Widget* widget = WidgetOf(next, *widgets_);
-        if (!widget) return;
-        // An arrow checks the size it reaches, as a click would.
-        if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
-            if (next != focused) static_cast<Fl_Button*>(widget)->setonly();
-        }
-        widget->take_focus();
-    }
-
     SetupWidgets* widgets_;
 };
 
@@ -230,8 +233,10 @@ void Start(Fl_Widget*, void* data) {
     static_cast<SetupWidgets*>(data)->started = 1;
 }
 
-// The close box and Esc leave the dialog open: Start is the only way on.
-void IgnoreClose(Fl_Widget*, void*) {}
+// The close box and Esc: the player does not want to play.
+void Close(Fl_Widget*, void* data) {
+    static_cast<SetupWidgets*>(data)->closed = 1;
+}
 
 Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
     const int x = DluToPixelsX(control.x);
@@ -274,6 +279,43 @@ void ShowControls(const SetupControlsState& controls, SetupWidgets* widgets) {
     widgets->fullScreenBox->value(controls.fullScreenChecked);
 }
 
+// The pad's south button on the control that has the focus, as Space on it.
+void PressFocused(SetupWidgets* widgets) {
+    const int id = IdOf(Fl::focus(), *widgets);
+    Fl_Button* button = static_cast<Fl_Button*>(WidgetOf(id, *widgets));
+    if (!button) return;
+    if (id == SETUP_ID_START) {
+        widgets->started = 1;
+    } else if (id == SETUP_ID_BILINEAR || id == SETUP_ID_FULL_SCREEN) {
+        button->value(!button->value());
+    } else {
+        button->setonly();
+    }
+}
+
+// How often the dialog looks at the pads while it waits for its own events.
+constexpr double kPadPollSeconds = 0.01;
+
+void ServePads(SetupWidgets* widgets) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (HandlePadDevice(event)) continue;
+        PadButton button;
+        int pressed = 0;
+        if (!PadButtonEvent(event, &button, &pressed) || !pressed) continue;
+        switch (PadDialogActionOf(button)) {
+            case PadDialogAction::PreviousSize: MoveFocus(SetupKey::PreviousSize, widgets); break;
+            case PadDialogAction::NextSize: MoveFocus(SetupKey::NextSize, widgets); break;
+            case PadDialogAction::PreviousControl: MoveFocus(SetupKey::BackTab, widgets); break;
+            case PadDialogAction::NextControl: MoveFocus(SetupKey::Tab, widgets); break;
+            case PadDialogAction::Press: PressFocused(widgets); break;
+            case PadDialogAction::Start: widgets->started = 1; break;
+            case PadDialogAction::Close: widgets->closed = 1; break;
+            case PadDialogAction::Nothing: break;
+        }
+    }
+}
+
 SetupControlsState ReadControls(const SetupWidgets& widgets) {
     SetupControlsState controls{};
     for (int i = 0; i < kResolutionCount; ++i) controls.sizeChecked[i] = widgets.sizeButtons[i]->value() != 0;
@@ -284,8 +326,8 @@ SetupControlsState ReadControls(const SetupWidgets& widgets) {
 
 }  // namespace
 
-int RunSetupDialog() {
-    if (!OpenFltkDisplay()) return 0;
+SetupEnd RunSetupDialog() {
+    if (!OpenFltkDisplay()) return SetupEnd::NoDisplay;
 
     SetupWidgets widgets{};
     const int place[4] = {SETUP_DIALOG_RECT};
@@ -296,7 +338,7 @@ int RunSetupDialog() {
         widget->labelsize(kFontSize);
     }
     dialog->end();
-    dialog->callback(IgnoreClose);
+    dialog->callback(Close, &widgets);
     dialog->set_modal();
     const SetupControlsState controls = ControlsFromSettings(game);
     ShowControls(controls, &widgets);
@@ -305,12 +347,20 @@ int RunSetupDialog() {
     // The focus starts on the checked size, as the dialog manager puts it there.
     WidgetOf(CheckedSizeId(controls), widgets)->take_focus();
     // A termination signal ends the dialog too; the caller ends the program.
-    while (!widgets.started && dialog->shown() && !SignalCaught()) Fl::wait();
+    const int pads = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    while (!widgets.started && !widgets.closed && dialog->shown() && !SignalCaught()) {
+        if (!pads) {
+            Fl::wait();
+            continue;
+        }
+        Fl::wait(kPadPollSeconds);
+        ServePads(&widgets);
+    }
 
-    SettingsFromControls(ReadControls(widgets), &game);
+    if (widgets.started) SettingsFromControls(ReadControls(widgets), &game);
     dialog->hide();
     delete dialog;
     // The dialog must be off the screen before the game window opens.
     SyncFltkDisplay();
-    return 1;
+    return widgets.started ? SetupEnd::Started : SetupEnd::Closed;
 }

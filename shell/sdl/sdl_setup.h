@@ -6,10 +6,16 @@
 // The Linux program's setup dialog on FLTK (sdl_setup.cpp), laid out as the
 // Windows template of shell/resources.h, and its FLTK display.
 
-// Shows the setup dialog until Start (or Enter) and stores the choice in the
-// game's settings; returns 1. Returns 0, the settings untouched, when the
-// display cannot be opened: no game may start without its dialog.
-int RunSetupDialog();
+// How the setup dialog ended.
+enum class SetupEnd {
+    Started,    // Start (or Enter): the choice is in the game's settings
+    Closed,     // its close box or Esc: the player will not play, the settings untouched
+    NoDisplay,  // the display cannot be opened: no game may start without its dialog
+};
+
+// Shows the setup dialog until it ends (a termination signal ends it too, as
+// Closed). The keyboard, the mouse and the pads drive it.
+SetupEnd RunSetupDialog();
 
 // Connects FLTK to the X display. Returns 1 when connected, 0 when there is
 // no display (FLTK would otherwise end the process on its own).

@@ -22,12 +22,9 @@
 
 namespace {
 
-// The outer rectangle chosen at creation, kept for fitting the frame at show time.
-struct OuterPlace {
-    int x, y, width, height;
-};
-
-OuterPlace outerPlace;
+// The chosen size, kept for placing the window once its frame is known.
+int chosenWidth = 0;
+int chosenHeight = 0;
 
 // Each half is truncated on its own, so odd sizes round the same way on every platform.
 int CentredStart(int desktop, int size) {
@@ -108,15 +105,6 @@ void RequestPixelFormat() {
     }
 }
 
-// The display mode of exactly width x height, if the display has one.
-int FindDisplayMode(int width, int height, SDL_DisplayMode* mode) {
-    SDL_DisplayMode wanted{};
-    wanted.w = width;
-    wanted.h = height;
-    if (!SDL_GetClosestDisplayMode(0, &wanted, mode)) return 0;
-    return mode->w == width && mode->h == height;
-}
-
 XErrorHandler xErrorHandlerBefore = nullptr;
 
 int XErrorOfTheGame(Display* display, XErrorEvent* error) {
@@ -130,26 +118,48 @@ void HandleLateWakeupErrors() {
     if (!xErrorHandlerBefore) xErrorHandlerBefore = XSetErrorHandler(XErrorOfTheGame);
 }
 
+SDL_Rect PlaceGameWindow(int width, int height, const SDL_Rect& desktop, const SDL_Rect& workArea,
+                         const WindowFrame& frame) {
+    const int frameWidth = frame.left + frame.right;
+    const int frameHeight = frame.top + frame.bottom;
+    if (width > 0 && height > 0 && desktop.w >= 2 * width && desktop.h >= 2 * height) {
+        const int across = (workArea.w - frameWidth) / width;
+        const int down = (workArea.h - frameHeight) / height;
+        const int multiple = across < down ? across : down;
+        if (multiple >= 2) {
+            const int clientWidth = multiple * width;
+            const int clientHeight = multiple * height;
+            return {workArea.x + CentredStart(workArea.w, clientWidth + frameWidth) + frame.left,
+                    workArea.y + CentredStart(workArea.h, clientHeight + frameHeight) + frame.top, clientWidth,
+                    clientHeight};
+        }
+    }
+    return {desktop.x + CentredStart(desktop.w, width) + frame.left,
+            desktop.y + CentredStart(desktop.h, height) + frame.top, width - frameWidth, height - frameHeight};
+}
+
 SDL_Window* CreateGameWindow(const char* title, int width, int height) {
     RequestPixelFormat();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (game.fullScreen) {
-        // Where the display cannot take the size, the game plays in a
-        // borderless window of that size at the top left, as after a refused switch.
-        SDL_DisplayMode mode{};
-        const int switchable = FindDisplayMode(width, height, &mode);
-        flags |= SDL_WINDOW_BORDERLESS | (switchable ? SDL_WINDOW_FULLSCREEN : 0);
-        outerPlace = {0, 0, width, height};
-        SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
-        if (window && switchable) SDL_SetWindowDisplayMode(window, &mode);
-        return window;
-    }
-
+    chosenWidth = width;
+    chosenHeight = height;
+    // The picture is scaled to the drawable, which on a high-DPI desktop has
+    // more pixels than the window has points.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     // The desktop is read afresh here, not taken from the size start-up recorded.
-    SDL_DisplayMode desktop{};
-    SDL_GetCurrentDisplayMode(0, &desktop);
-    outerPlace = {CentredStart(desktop.w, width), CentredStart(desktop.h, height), width, height};
-    return SDL_CreateWindow(title, outerPlace.x, outerPlace.y, width, height, flags);
+    SDL_Rect desktop{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &desktop);
+    if (game.fullScreen) {
+        // The desktop's own full screen: the display's mode is never changed,
+        // so nothing is left to put back, however the program ends. Where no
+        // window manager makes it cover the screen, its size does.
+        return SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                flags | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    }
+    // Placed as if unframed; a window manager's frame is fitted at show time.
+    SDL_Rect workArea = desktop;
+    SDL_GetDisplayUsableBounds(0, &workArea);
+    const SDL_Rect place = PlaceGameWindow(width, height, desktop, workArea, WindowFrame{});
+    return SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_RESIZABLE);
 }
 
 namespace {
@@ -201,24 +211,6 @@ int WindowManagerRunning(const XWindow& x) {
     return ReadProperty32(x, DefaultRootWindow(x.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
 }
 
-// The Windows game window has a caption with the system menu and a close box
-// only: no minimise, maximise, sizing or full-screen action. The window
-// manager is asked for the same through the Motif hints, which it reads when
-// the window is mapped.
-void AskForCloseBoxOnly(const XWindow& x) {
-    constexpr long kFunctionsAndDecorations = 1 | 2;
-    constexpr long kMove = 4;
-    constexpr long kClose = 32;
-    constexpr long kBorder = 2;
-    constexpr long kTitle = 8;
-    constexpr long kMenu = 16;
-    const long hints[5] = {kFunctionsAndDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
-    const Atom property = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(x.display, x.window, property, property, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
-    XFlush(x.display);
-}
-
 // Polls until ready() holds or the wait's limit has passed; returns ready().
 template <typename Ready>
 int WaitForWindowManager(Ready ready) {
@@ -247,12 +239,10 @@ int ClientIs(const XWindow& x, int width, int height) {
 void ShowGameWindow(SDL_Window* window) {
     XWindow x{};
     const int framed = !game.fullScreen && XWindowOf(window, &x) && WindowManagerRunning(x);
-    if (framed) AskForCloseBoxOnly(x);
     SDL_ShowWindow(window);
     if (!framed) return;
 
-    // The frame is known only once the window manager has framed the shown
-    // window; the drawing area is what it leaves of the chosen outer size.
+    // The frame is known only once the window manager has framed the shown window.
     long frame[4] = {0, 0, 0, 0};
     int sdlFrame[4] = {0, 0, 0, 0};
     auto frameKnown = [&] {
@@ -268,15 +258,18 @@ void ShowGameWindow(SDL_Window* window) {
     if (frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0) return;
     // A frame that would leave no drawing area is not one to fit.
     if (frame[0] < 0 || frame[1] < 0 || frame[2] < 0 || frame[3] < 0) return;
-    if (frame[0] + frame[1] >= outerPlace.width || frame[2] + frame[3] >= outerPlace.height) return;
-    const int left = static_cast<int>(frame[0]);
-    const int top = static_cast<int>(frame[2]);
-    const int width = outerPlace.width - left - static_cast<int>(frame[1]);
-    const int height = outerPlace.height - top - static_cast<int>(frame[3]);
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, outerPlace.x + left, outerPlace.y + top);
-    // Start-up sets the GL viewport from the drawing area next.
-    WaitForWindowManager([&] { return ClientIs(x, width, height); });
+    if (frame[0] + frame[1] >= chosenWidth || frame[2] + frame[3] >= chosenHeight) return;
+    const WindowFrame fitted{static_cast<int>(frame[0]), static_cast<int>(frame[1]), static_cast<int>(frame[2]),
+                             static_cast<int>(frame[3])};
+    SDL_Rect desktop{0, 0, chosenWidth, chosenHeight};
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_Rect workArea = desktop;
+    SDL_GetDisplayUsableBounds(0, &workArea);
+    const SDL_Rect place = PlaceGameWindow(chosenWidth, chosenHeight, desktop, workArea, fitted);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+    // The window stands as planned before the first frame is shown.
+    WaitForWindowManager([&] { return ClientIs(x, place.w, place.h); });
 }
 
 namespace {
@@ -311,14 +304,6 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path) {
 
 SdlShell sdlShell;
 
-void HostDrawingAreaSize(int* width, int* height) {
-    SDL_GL_GetDrawableSize(sdlShell.window, width, height);
-}
-
-void HostPresentFrame() {
-    SDL_GL_SwapWindow(sdlShell.window);
-}
-
 // Every tick asks for the title; the window manager and the X server are
 // told only when the text changes.
 void PlatformSetTitle(const char* text) {
@@ -331,12 +316,8 @@ void PlatformShowResults(const char* text, const char* caption) {
     RunResultsBox(text, caption);
 }
 
-// X servers keep their depth, so only the size can be put back. The display
-// was switched only for a full-screen window; leaving full screen returns it
-// to the desktop mode SDL found at start, which is the size start-up recorded.
-void PlatformSetDisplayMode(int, int, int) {
-    if (SDL_GetWindowFlags(sdlShell.window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(sdlShell.window, 0);
-}
+// Full screen is the desktop's own: the display's mode was never changed.
+void PlatformSetDisplayMode(int, int, int) {}
 
 void PlatformShowCursor() {
     SDL_ShowCursor(SDL_ENABLE);

@@ -25,16 +25,26 @@ extern SdlShell sdlShell;
 // one to the handler before it.
 void HandleLateWakeupErrors();
 
-// The game window: full screen, a borderless window of the chosen size with
-// the display switched to that size where the server offers it; windowed, a
-// fixed-size titled window centred on the desktop whose outer size is the
-// chosen size. Created hidden, with an RGBA double-buffered GL surface asked
-// for 16 colour and 16 depth bits (the closest the server has). Null on failure.
+// The frame a window manager draws around a window, in pixels.
+struct WindowFrame {
+    int left, right, top, bottom;
+};
+
+// Where a windowed game's drawing area stands on the screen. On a desktop at
+// least twice the chosen size both ways: the largest whole multiple of the
+// chosen size that fits the work area with its frame, centred in the work
+// area. Otherwise the chosen size is the outer size, centred on the desktop,
+// and the drawing area what the frame leaves of it.
+SDL_Rect PlaceGameWindow(int width, int height, const SDL_Rect& desktop, const SDL_Rect& workArea,
+                         const WindowFrame& frame);
+// The game window, created hidden, with an RGBA double-buffered GL surface
+// asked for 16 colour and 16 depth bits (the closest the server has). Full
+// screen is the desktop's own, the display's mode never changed; windowed, a
+// resizable titled window placed as PlaceGameWindow says. Null on failure.
 SDL_Window* CreateGameWindow(const char* title, int width, int height);
-// Shows it. Under a window manager a windowed one first asks for a close box
-// only, and once shown waits (a moment at most) until the window manager
-// has framed it, then is fitted so that its frame keeps the chosen outer
-// size and place: the drawing area is what the frame leaves, fixed on return.
+// Shows it. Under a window manager a windowed one once shown waits (a moment
+// at most) until the window manager has framed it, then is placed again with
+// that frame; its drawing area stands so on return.
 void ShowGameWindow(SDL_Window* window);
 
 // Gives the window the picture of a PNG file as its icon; without a

@@ -21,6 +21,8 @@ source "$e2e_dir/xvfb.sh"
 source "$e2e_dir/e2e_wine.sh"
 
 e2e_work=$(mktemp -d)
+# The settings the Linux program keeps between runs stay with the test.
+export XDG_CONFIG_HOME="$e2e_work/config"
 e2e_wine=
 e2e_game_pid=
 e2e_wm_pid=
@@ -139,6 +141,8 @@ e2e_stop_display() {
 # a window mapped in between is never managed, and stays unmapped.
 e2e_start_wm() {
   mkdir -p "$e2e_work/wm" || e2e_fail "no directory for the window manager"
+  # A second display's window manager is waited for as the first was.
+  rm -f "$e2e_work/wm/started"
   XDG_CONFIG_HOME="$e2e_work/wm" XDG_CACHE_HOME="$e2e_work/wm" XDG_DATA_HOME="$e2e_work/wm" \
     timeout "$e2e_program_limit" openbox --sm-disable --startup "touch '$e2e_work/wm/started'" >"$e2e_work/wm.log" 2>&1 &
   e2e_wm_pid=$!

@@ -53,8 +53,8 @@ rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
 
 # Full screen: Tab goes to the bilinear box, Start and the full-screen box in
 # turn, then back to the checked size; Shift+Tab goes back to Start, which
-# Space presses.
-rm -f "$e2e_work/rc"
+# Space presses. From the defaults again: the first game's choice is not kept.
+rm -f "$e2e_work/rc" "$XDG_CONFIG_HOME/quibo/settings"
 e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "not the defaults"
@@ -66,15 +66,15 @@ e2e_keys "$dialog" Tab Up
 e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "Tab then Up did not check 400 x 300"
 e2e_keys "$dialog" shift+Tab shift+Tab space
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Space on Start"
-# The display has no 400 x 300 mode: a borderless window of that size at the top left.
-e2e_wait_geometry "$game" "0,0 400x300" e2e_outer_geometry || e2e_fail "full-screen window not at 0,0 400x300"
+# The desktop's own full screen: the whole screen, whatever the size chosen.
+e2e_wait_geometry "$game" "0,0 1024x768" e2e_outer_geometry || e2e_fail "full-screen window not at 0,0 1024x768"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
 read -r box_at box_size <<<"$(e2e_window_geometry "$box")"
 box_x=${box_at%,*} box_y=${box_at#*,} box_w=${box_size%x*} box_h=${box_size#*x}
-[ "$((box_x + box_w / 2)),$((box_y + box_h / 2))" = "200,150" ] ||
-  e2e_fail "results box at $box_at $box_size, not centred on the game window's 200,150"
+[ "$((box_x + box_w / 2)),$((box_y + box_h / 2))" = "512,384" ] ||
+  e2e_fail "results box at $box_at $box_size, not centred on the game window's 512,384"
 if [ "${E2E_WM:-}" = openbox ]; then
   xdotool windowfocus --sync "$box"
   caption=$(caption_pixels "$box") || e2e_fail "no picture of the results box's caption"

@@ -33,6 +33,8 @@ done
 for file in floor.bmp wall.bmp flare.bmp robot.wrl score.wrl; do
   grep -q "$file" <<<"$(section FILES)" || e2e_fail "FILES lacks $file"
 done
+grep -q 'XDG_CONFIG_HOME/quibo/settings' <<<"$(section FILES)" || e2e_fail "FILES lacks the settings file"
 grep -q '^ *QUIBO_DATA' <<<"$(section ENVIRONMENT)" || e2e_fail "ENVIRONMENT lacks QUIBO_DATA"
+grep -q '^ *XDG_CONFIG_HOME' <<<"$(section ENVIRONMENT)" || e2e_fail "ENVIRONMENT lacks XDG_CONFIG_HOME"
 grep -q checkpoint <<<"$(section "DEMO FILES")" || e2e_fail "DEMO FILES says nothing of checkpoints"
 echo PASS

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The setup dialog with its controls and defaults, then play with the score in
-# the title, and Esc ending the program with exit code 0. With "openbox" as
-# the fourth argument, all of it under that window manager: the window's
-# outer size is the chosen size, and it asks for a close box only.
+# the title, and Esc ending the program with exit code 0. With E2E_WM=openbox,
+# all of it under that window manager: the window's outer size is the chosen
+# size, and it is sized and maximised as any other.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1024x768 --data E2E_CLOSE_WINDOW
+e2e_begin --display 1024x768 --data
 e2e_start_game "$E2E_LINUX"
 
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no window captioned \"Quibo setup\""
@@ -32,11 +32,8 @@ defaults_shown() {
 e2e_wait defaults_shown ||
   e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
 
-# Esc and the close box leave the dialog open. The dialog handles events in
-# order, so once a click after them has checked 320 x 240 it has handled both;
-# a click on 640 x 480 then puts the default back.
-e2e_keys "$dialog" Escape
-"$E2E_CLOSE_WINDOW" "$dialog"
+# A click checks 320 x 240; a click on 640 x 480 then puts the default back.
+# (The dialog's close box and Esc have a test of their own.)
 # size_checked Y: the size button at that height has the dialog's one dark mark.
 size_checked() {
   local shot="$e2e_work/sizes.png" at other
@@ -49,7 +46,6 @@ size_checked() {
 }
 xdotool mousemove --window "$dialog" 38 81 click 1
 if ! e2e_wait size_checked 78; then
-  xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
   e2e_fail "320 x 240 not checked by a click"
 fi
 xdotool mousemove --window "$dialog" 38 125 click 1
@@ -60,24 +56,20 @@ game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Ent
 xdotool search --name '^Quibo setup$' >/dev/null && e2e_fail "dialog still on screen with the game window"
 
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
-# Windowed 640 x 480 centred on a 1024 x 768 desktop, frame and all: the
-# drawing area is what the frame leaves. It is fitted before the first tick,
-# so it stands so once the first score is in the title.
+# Windowed 640 x 480 centred on a 1024 x 768 desktop (less than twice the
+# size), frame and all: the drawing area is what the frame leaves. It is
+# fitted before the first tick, so it stands so once the first score is in the title.
 outer=$(e2e_outer_geometry "$game")
 [ "$outer" = "192,144 640x480" ] || e2e_fail "game window with its frame at $outer, not 192,144 640x480, at the first tick"
 if [ "${E2E_WM:-}" = openbox ]; then
-  # openbox's frame: 1 pixel at the sides and bottom, a 20-pixel title bar.
+  # openbox's frame of a window that can be resized: 1 pixel at the sides,
+  # a 20-pixel title bar and a 5-pixel handle at the bottom.
   client=$(e2e_window_geometry "$game")
-  [ "$client" = "193,164 638x459" ] || e2e_fail "drawing area at $client, not 193,164 638x459"
-  # Moving and the close box only, a border, a title and the window menu.
-  hints=$(xprop -id "$game" _MOTIF_WM_HINTS)
-  [ "${hints#*= }" = "0x3, 0x24, 0x1a, 0x0, 0x0" ] || e2e_fail "window-manager hints: $hints"
+  [ "$client" = "193,164 638x455" ] || e2e_fail "drawing area at $client, not 193,164 638x455"
+  # The window is sized, maximised and closed as any other.
   actions=$(xprop -id "$game" _NET_WM_ALLOWED_ACTIONS)
-  for action in CLOSE MOVE; do
+  for action in CLOSE MOVE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
     grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "no $action: $actions"
-  done
-  for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
-    grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" && e2e_fail "$action offered: $actions"
   done
 fi
 # Standing still, the player lets robot 0 take the prize within a second.
