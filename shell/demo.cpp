@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/timedemo.h"
 #include "texture/texture.h"
 
 namespace {
@@ -55,6 +56,7 @@ struct Player {
     DemoTrace trace;
     int ticksLeft = 0;  // of the run being played
     int ended = 0;
+    int playedToEnd = 0;
 };
 
 Recorder recorder;
@@ -244,21 +246,32 @@ int resultsByScript = 0;
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const bool record = std::strcmp(arg, "--record") == 0;
-        if (!record && std::strcmp(arg, "--playdemo") != 0) continue;
-        const char*& path = record ? options->recordPath : options->playPath;
+        const char** path = nullptr;
+        if (std::strcmp(arg, "--record") == 0) path = &options->recordPath;
+        if (std::strcmp(arg, "--playdemo") == 0) path = &options->playPath;
+        if (std::strcmp(arg, "--timedemo") == 0) path = &options->timedemoPath;
+        if (std::strcmp(arg, "--timedemo-log") == 0) path = &options->timedemoLogPath;
+        if (!path) continue;
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             std::snprintf(error, kDemoErrorSize, "%s needs a file name", arg);
             return 0;
         }
-        if (path) {
+        if (*path) {
             std::snprintf(error, kDemoErrorSize, "%s is given twice", arg);
             return 0;
         }
-        path = argv[++i];
+        *path = argv[++i];
     }
     if (options->recordPath && options->playPath) {
         std::snprintf(error, kDemoErrorSize, "--record and --playdemo cannot be used together");
+        return 0;
+    }
+    if (options->timedemoPath && (options->recordPath || options->playPath)) {
+        std::snprintf(error, kDemoErrorSize, "--timedemo cannot be used with --record or --playdemo");
+        return 0;
+    }
+    if (options->timedemoLogPath && !options->timedemoPath) {
+        std::snprintf(error, kDemoErrorSize, "--timedemo-log needs --timedemo");
         return 0;
     }
     return 1;
@@ -268,7 +281,12 @@ int StartDemo(const GameOptions& options, const char* program) {
     // Nothing of an earlier start (a failed recording) carries over.
     recorder = Recorder{};
     player = Player{};
+    ResetTimedemo();
     if (options.playPath) return StartPlaying(options.playPath);
+    if (options.timedemoPath) {
+        const int failed = StartPlaying(options.timedemoPath);
+        return failed ? failed : StartTimedemo(options.timedemoLogPath);
+    }
     if (options.recordPath) return StartRecording(options.recordPath, program);
     return 0;
 }
@@ -335,6 +353,10 @@ int DemoPlaying() {
     return player.file != nullptr || player.ended;
 }
 
+int DemoPlayedToEnd() {
+    return player.playedToEnd;
+}
+
 int DemoRecording() {
     return recorder.file != nullptr;
 }
@@ -392,6 +414,7 @@ int NextDemoCommand(DemoCommand* command, int* exitCode) {
         }
         if (item.kind == DemoItemKind::End) {
             EndPlaying();
+            player.playedToEnd = 1;
             *exitCode = 0;
             return 0;
         }
@@ -410,6 +433,7 @@ int NextDemoCommand(DemoCommand* command, int* exitCode) {
             const DemoEvent event = item.command.event;
             if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == kCharEscape)) {
                 EndPlaying();
+                player.playedToEnd = 1;
             }
             *command = item.command;
             return 1;

@@ -10,6 +10,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -417,6 +418,20 @@ void PlatformStopTimer() {
 
 void PlatformShowError(const char* text) {
     std::fprintf(stderr, "quibo: %s\n", text);
+}
+
+std::int64_t PlatformClockNs() {
+    const Uint64 count = SDL_GetPerformanceCounter();
+    const Uint64 hz = SDL_GetPerformanceFrequency();
+    // In two parts: the count times 10^9 would overflow within hours.
+    return static_cast<std::int64_t>(count / hz * 1000000000ull + count % hz * 1000000000ull / hz);
+}
+
+// On stdout, where scripts and players read it; a line that cannot be written fails the run.
+int PlatformShowTimedemoResult(const char* line) {
+    if (std::printf("%s\n", line) >= 0 && std::fflush(stdout) == 0) return 1;
+    std::fprintf(stderr, "quibo: cannot write the timedemo result: %s\n", std::strerror(errno));
+    return 0;
 }
 
 void PlatformQuit(int exitCode) {

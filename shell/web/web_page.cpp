@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -112,4 +113,15 @@ void PlatformSetDisplayMode(int, int, int) {
 
 void PlatformShowCursor() {
     EM_ASM({ QuiboPage.showCursor(); });
+}
+
+// The page's clock is only as fine as the browser lets it be (a tenth of a
+// millisecond or coarser where the page is not isolated from others).
+std::int64_t PlatformClockNs() {
+    return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+}
+
+int PlatformShowTimedemoResult(const char* line) {
+    EM_ASM({ QuiboPage.showTimedemoResult(UTF8ToString($0)); }, line);
+    return 1;
 }

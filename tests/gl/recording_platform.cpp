@@ -8,6 +8,9 @@
 
 std::vector<std::string> platformCalls;
 bool timerInErrorBox = false;
+std::int64_t clockNs = 0;
+std::int64_t clockStepNs = 0;
+bool resultShows = true;
 
 void ResetEvents() {
     game = GameState{};
@@ -19,6 +22,9 @@ void ResetEvents() {
     resultsByScript = 0;
     platformCalls.clear();
     timerInErrorBox = false;
+    clockNs = 0;
+    clockStepNs = 1000000;
+    resultShows = true;
     glDeleteLists(1, 3);
     InitGL();
 }
@@ -40,4 +46,14 @@ void PlatformQuit(int exitCode) { platformCalls.push_back("quit " + std::to_stri
 void PlatformShowError(const char* text) {
     platformCalls.push_back(std::string("error ") + text);
     if (timerInErrorBox) TimerTick();
+}
+
+std::int64_t PlatformClockNs() {
+    clockNs += clockStepNs;
+    return clockNs;
+}
+
+int PlatformShowTimedemoResult(const char* line) {
+    platformCalls.push_back(std::string("timedemo ") + line);
+    return resultShows;
 }

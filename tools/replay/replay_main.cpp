@@ -14,6 +14,7 @@
 #include "offscreen/offscreen.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/timedemo.h"
 #include "texture/texture.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
@@ -124,12 +125,42 @@ int RunDemo(DemoReader* reader, bool verify) {
     }
 }
 
+// A timed demo: the demo plays through the events as in the programs, each
+// tick at once after the frame before, until the game ends.
+int RunTimedemo(ReplayOptions* options) {
+    GameOptions demo;
+    demo.timedemoPath = options->timedemoPath.c_str();
+    if (!options->timedemoLogPath.empty()) demo.timedemoLogPath = options->timedemoLogPath.c_str();
+    // Before the data directory: the names are the caller's.
+    if (const int failed = StartDemo(demo, "quibo-replay")) return failed;
+    options->width = game.resolutions[game.resIndex][0];
+    options->height = game.resolutions[game.resIndex][1];
+    options->fullScreen = game.fullScreen;
+    if (!options->dataDir.empty() && chdir(options->dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "quibo-replay: cannot enter data directory %s\n", options->dataDir.c_str());
+        return 2;
+    }
+    if (!CreateOffscreenContext(options->width, options->height)) {
+        std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
+        return 1;
+    }
+    ApplyOptions(*options);
+    VRMLFailure failure;
+    if (!StartGame(&failure)) {
+        std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
+        return 1;
+    }
+    while (!replayHost.quit) TimerTick();
+    return replayHost.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ReplayOptions options;
     if (!ParseReplayOptions(argc, argv, &options)) return 2;
     replayHost.options = &options;
+    if (!options.timedemoPath.empty()) return RunTimedemo(&options);
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {
