@@ -8,7 +8,7 @@ source "$(dirname "$0")/linux_lib.sh"
 program=$1
 data=$2
 
-usage="usage: quibo [--record FILE | --playdemo FILE]
+usage="usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
        quibo --help | --version"
 
 # run ARG...: the program without a display, its streams and exit code apart.
