@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // The game core: the one record of every game variable and the operations
-// on it. Standard library only, and GCC's quadmath behind fCos, fSin and
-// fAsin; the shells, the renderer and the tools call these.
+// on it. Standard library only (and, where long double is narrower than IEEE
+// quad, GCC's quadmath behind fCos, fSin and fAsin); the shells, the renderer
+// and the tools call these.
 
 // Default member initialisers are the values at process start, so
 // `game = GameState{}` starts a run afresh.
@@ -14,6 +15,9 @@ struct Robot {
     float z;
     float heading;  // degrees, kept within [0, 360]
 };
+
+// The window sizes the setup dialog offers, in GameState::resolutions.
+constexpr int kResolutionCount = 5;
 
 struct GameState {
     float playerX = 0.0f;
@@ -42,7 +46,7 @@ struct GameState {
     int fullScreen = 0;
     int bilinear = 1;
     int resIndex = 2;
-    int resolutions[5][2] = {{320, 240}, {400, 300}, {640, 480}, {800, 600}, {1024, 768}};
+    int resolutions[kResolutionCount][2] = {{320, 240}, {400, 300}, {640, 480}, {800, 600}, {1024, 768}};
     int scorePlayer = 0;
     int scoreRobots = 0;
     Robot robots[2] = {};
@@ -70,7 +74,7 @@ float fMin(float a, float b);
 // b when b > a, else a (the first on a tie).
 float fMax(float a, float b);
 
-// Degrees to radians and back.
+// Turns degrees into radians, and fAsin's radians back into degrees.
 constexpr double kPi = 3.141592653589793;
 
 // Cosine, sine and arc sine of a double, correctly rounded to double. The game

@@ -8,7 +8,6 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/timedemo.h"
-#include "texture/texture.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -96,13 +95,6 @@ int resultsOpen = 0;
 char resultsText[kTextSize];
 
 }  // namespace
-
-int StartGame(VRMLFailure* failure) {
-    texTable.texFilter = game.bilinear ? GL_LINEAR : GL_NEAREST;
-    if (!LoadScene(failure)) return 0;
-    PlaceRobots();
-    return 1;
-}
 
 void KeyDown(int virtualKey) {
     if (DemoPlaying()) return;

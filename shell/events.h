@@ -1,7 +1,6 @@
 #pragma once
 
 #include "shell/demo.h"
-#include "vrml/vrml.h"
 
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
 // characters their character codes, as shell/keys.h names them.
@@ -9,12 +8,6 @@
 // Desktop size recorded by start-up before any display switch.
 extern int screenWidth;
 extern int screenHeight;
-
-// The game's start once a GL context is current, the same for every program:
-// the texture filter from the settings, the scene, the robots at their start.
-// 1, or 0 with the model file that could not be read in failure: the program
-// cannot go on, and says so its own way.
-int StartGame(VRMLFailure* failure);
 
 // What the platform received. Each is recorded while a demo records; while
 // one plays, keys and characters are ignored (but Esc) and the timer plays
@@ -26,6 +19,13 @@ int IsGameKey(int virtualKey);
 void CharTyped(int code);
 // Title from the scores before the tick, one tick, one frame.
 void TimerTick();
+
+// The clock. Every program asks for a timer of 6 ms; a window timer raises
+// a period below 10 ms to 10 ms, so the game plays 100 ticks a second, and
+// the Linux program's timer and the page's loop keep to the same.
+constexpr int kTickRequestMs = 6;
+constexpr int kTimerFloorMs = 10;
+constexpr int kTicksPerSecond = 1000 / kTimerFloorMs;
 // Space after a capture: results box (full screen only), then scores, robots
 // and player back to their start; everything else keeps its value.
 void NewGame();

@@ -15,9 +15,6 @@ const GLint kSizeCap = 256;
 
 bool InTable(int slot) { return slot >= 0 && slot < texTable.texCount && texTable.texImages; }
 
-// Only an image scaled by this very load is uploaded, so the upload always
-// reads an image of texWidth x texHeight. A failed load leaves the slot as it
-// was: its earlier image (already on the GL side) or none.
 void NoteFailure(const char* path, int slot, const char* reason) {
     if (texFailures.count < kTexFailuresKept) {
         TexFailure& failure = texFailures.kept[texFailures.count];
@@ -28,6 +25,9 @@ void NoteFailure(const char* path, int slot, const char* reason) {
     ++texFailures.count;
 }
 
+// Only an image scaled by this very load is uploaded, so the upload always
+// reads an image of texWidth x texHeight. A failed load leaves the slot as it
+// was: its earlier image (already on the GL side) or none.
 void LoadAndUpload(const char* path, int slot) {
     unsigned char* previous = nullptr;
     if (InTable(slot)) {

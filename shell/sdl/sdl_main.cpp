@@ -13,12 +13,15 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_errors.h"
+#include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_setup.h"
+#include "shell/sdl/sdl_signals.h"
+#include "shell/sdl/sdl_window.h"
+#include "shell/start.h"
 #include "shell/timedemo.h"
 
 namespace {
-
-constexpr Uint32 kTimerPeriodMs = 6;
 
 void HandleTimer() {
     GameTimerHandled();
@@ -28,16 +31,7 @@ void HandleTimer() {
 // Keys give characters by themselves, as the Windows translation makes them,
 // so SDL's text input is not used: it types nothing with Ctrl held.
 void HandleKey(const SDL_KeyboardEvent& event) {
-    const int pressed = event.type == SDL_KEYDOWN;
-    const WindowsKey key = TranslateKey(event.keysym, pressed);
-    if (key.virtualKey) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
-    }
-    if (key.character) CharTyped(key.character);
+    DeliverKey(TranslateSdlKey(event.keysym, event.type == SDL_KEYDOWN));
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -215,7 +209,7 @@ int main(int argc, char** argv) {
     ShowGameWindow(sdlShell.window);
     // Timer events wait in the queue until the loop runs, so the first tick
     // comes after everything below is ready.
-    if (!TimedemoRunning() && !StartGameTimer(kTimerPeriodMs)) {
+    if (!TimedemoRunning() && !StartGameTimer(kTickRequestMs)) {
         return ReportStartFailure("cannot start the game timer: %s", SDL_GetError());
     }
 
@@ -227,9 +221,9 @@ int main(int argc, char** argv) {
     // A swap that waited for the screen's refresh would slow the game below its timer.
     SDL_GL_SetSwapInterval(0);
 
-    VRMLFailure failure;
-    if (!StartGame(&failure)) return ReportModelFailure(failure);
-    WarnAboutMissingParts();
+    StartReport report;
+    if (!StartGame(&report)) return ReportModelFailure(report);
+    WarnAboutMissingParts(report);
 
     return TimedemoRunning() ? RunTimedemoLoop() : RunEventLoop();
 }

@@ -8,7 +8,11 @@
 #include <SDL_syswm.h>
 
 #include "shell/events.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/input.h"
+#include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_results.h"
+#include "shell/sdl/sdl_setup.h"
+#include "shell/sdl/sdl_window.h"
 
 namespace {
 
@@ -117,7 +121,7 @@ void RunResultsBox(const char* text, const char* caption) {
             GameTimerHandled();
             TimerTick();
         } else if (event.type == SDL_KEYUP) {
-            if (const int virtualKey = TranslateKey(event.key.keysym, 0).virtualKey) KeyUp(virtualKey);
+            DeliverKey(TranslateSdlKey(event.key.keysym, 0));
         } else if (event.type == SDL_QUIT) {
             // A close request is not lost under the box: the game ends, and
             // the quit takes the box with it, as a modal box ends on the quit message.

@@ -8,8 +8,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include "game/game.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_setup.h"
+#include "shell/sdl/sdl_signals.h"
 
 int OpenFltkDisplay() {
     if (fl_display) return 1;
@@ -24,21 +24,10 @@ void SyncFltkDisplay() {
     if (fl_display) XSync(fl_display, False);
 }
 
-const char* const setupCaption = "Quibo setup";
-
-const SetupControl setupControls[kSetupControlCount] = {
-    {2000, SetupControlKind::SizeRadio, "320 x 240", 21, 46, 78, 10},
-    {2001, SetupControlKind::SizeRadio, "400 x 300", 21, 59, 70, 10},
-    {2002, SetupControlKind::SizeRadio, "640 x 480", 21, 73, 78, 10},
-    {2003, SetupControlKind::SizeRadio, "800 x 600", 21, 88, 73, 10},
-    {2004, SetupControlKind::SizeRadio, "1024 x 768 ...", 21, 101, 75, 10},
-    {2010, SetupControlKind::CheckBox, "Use bilinear texture filtering", 112, 68, 125, 10},
-    {101, SetupControlKind::GroupFrame, "Resolution", 16, 35, 242, 84},
-    {102, SetupControlKind::GroupFrame, "OpenGL setup", 103, 49, 146, 60},
-    {1, SetupControlKind::PushButton, "Start", 116, 155, 40, 14},
-    {105, SetupControlKind::Label, "Q U I B O !", 118, 16, 49, 11},
-    {2011, SetupControlKind::CheckBox, "Switch to Fullscreen", 112, 84, 101, 10},
-};
+#define SETUP_TABLE_CONTROL(kind, id, text, x, y, width, height) \
+    {id, SetupControlKind::kind, text, x, y, width, height},
+const SetupControl setupControls[kSetupControlCount] = {SETUP_CONTROLS(SETUP_TABLE_CONTROL)};
+#undef SETUP_TABLE_CONTROL
 
 // Rounded to the nearest pixel, halves up, as dialogs map their units.
 int DluToPixelsX(int units) {
@@ -51,14 +40,14 @@ int DluToPixelsY(int units) {
 
 SetupControlsState ControlsFromSettings(const GameState& state) {
     SetupControlsState controls{};
-    for (int i = 0; i < 5; ++i) controls.sizeChecked[i] = state.resIndex == i;
+    for (int i = 0; i < kResolutionCount; ++i) controls.sizeChecked[i] = state.resIndex == i;
     controls.bilinearChecked = state.bilinear != 0;
     controls.fullScreenChecked = state.fullScreen != 0;
     return controls;
 }
 
 void SettingsFromControls(const SetupControlsState& controls, GameState* state) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kResolutionCount; ++i) {
         if (controls.sizeChecked[i]) {
             state->resIndex = i;
             break;
@@ -69,26 +58,26 @@ void SettingsFromControls(const SetupControlsState& controls, GameState* state) 
 }
 
 int CheckedSizeId(const SetupControlsState& controls) {
-    for (int i = 0; i < 5; ++i) {
-        if (controls.sizeChecked[i]) return kSizeRadioFirstId + i;
+    for (int i = 0; i < kResolutionCount; ++i) {
+        if (controls.sizeChecked[i]) return SETUP_ID_SIZE_0 + i;
     }
-    return kSizeRadioFirstId;
+    return SETUP_ID_SIZE_0;
 }
 
 namespace {
 
 int IsSizeId(int id) {
-    return id >= kSizeRadioFirstId && id < kSizeRadioFirstId + 5;
+    return id >= SETUP_ID_SIZE_0 && id < SETUP_ID_SIZE_0 + kResolutionCount;
 }
 
 int IsTabStop(const SetupControl& control) {
     return control.kind == SetupControlKind::CheckBox || control.kind == SetupControlKind::PushButton ||
-           (control.kind == SetupControlKind::SizeRadio && control.id == kSizeRadioFirstId);
+           (control.kind == SetupControlKind::SizeRadio && control.id == SETUP_ID_SIZE_0);
 }
 
 // The position of the control's tab stop in template order (a size counts as the sizes' stop), -1 for none.
 int TabStopIndex(int id) {
-    if (IsSizeId(id)) id = kSizeRadioFirstId;
+    if (IsSizeId(id)) id = SETUP_ID_SIZE_0;
     int index = 0;
     for (const SetupControl& control : setupControls) {
         if (!IsTabStop(control)) continue;
@@ -102,7 +91,7 @@ int TabStopId(int index) {
     for (const SetupControl& control : setupControls) {
         if (IsTabStop(control) && index-- == 0) return control.id;
     }
-    return kSizeRadioFirstId;
+    return SETUP_ID_SIZE_0;
 }
 
 int TabStopCount() {
@@ -116,8 +105,8 @@ int TabStopCount() {
 int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& controls) {
     if (key == SetupKey::NextSize || key == SetupKey::PreviousSize) {
         if (!IsSizeId(focusedId)) return focusedId;
-        const int step = key == SetupKey::NextSize ? 1 : 4;
-        return kSizeRadioFirstId + (focusedId - kSizeRadioFirstId + step) % 5;
+        const int step = key == SetupKey::NextSize ? 1 : kResolutionCount - 1;
+        return SETUP_ID_SIZE_0 + (focusedId - SETUP_ID_SIZE_0 + step) % kResolutionCount;
     }
     const int count = TabStopCount();
     const int at = TabStopIndex(focusedId);
@@ -167,7 +156,7 @@ public:
 };
 
 struct SetupWidgets {
-    Fl_Button* sizeButtons[5];
+    Fl_Button* sizeButtons[kResolutionCount];
     Fl_Button* bilinearBox;
     Fl_Button* fullScreenBox;
     Fl_Button* startButton;
@@ -177,10 +166,10 @@ struct SetupWidgets {
 SetupControlsState ReadControls(const SetupWidgets& widgets);
 
 Fl_Widget* WidgetOf(int id, const SetupWidgets& widgets) {
-    if (id >= kSizeRadioFirstId && id < kSizeRadioFirstId + 5) return widgets.sizeButtons[id - kSizeRadioFirstId];
-    if (id == kBilinearBoxId) return widgets.bilinearBox;
-    if (id == kFullScreenBoxId) return widgets.fullScreenBox;
-    if (id == kStartButtonId) return widgets.startButton;
+    if (id >= SETUP_ID_SIZE_0 && id < SETUP_ID_SIZE_0 + kResolutionCount) return widgets.sizeButtons[id - SETUP_ID_SIZE_0];
+    if (id == SETUP_ID_BILINEAR) return widgets.bilinearBox;
+    if (id == SETUP_ID_FULL_SCREEN) return widgets.fullScreenBox;
+    if (id == SETUP_ID_START) return widgets.startButton;
     return nullptr;
 }
 
@@ -253,13 +242,13 @@ Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
         case SetupControlKind::SizeRadio: {
             Fl_Round_Button* button = new Fl_Round_Button(x, y, w, h, control.text);
             button->type(FL_RADIO_BUTTON);
-            widgets->sizeButtons[control.id - kSizeRadioFirstId] = button;
+            widgets->sizeButtons[control.id - SETUP_ID_SIZE_0] = button;
             return button;
         }
         case SetupControlKind::CheckBox: {
             Fl_Check_Button* box = new Fl_Check_Button(x, y, w, h, control.text);
-            if (control.id == kBilinearBoxId) widgets->bilinearBox = box;
-            if (control.id == kFullScreenBoxId) widgets->fullScreenBox = box;
+            if (control.id == SETUP_ID_BILINEAR) widgets->bilinearBox = box;
+            if (control.id == SETUP_ID_FULL_SCREEN) widgets->fullScreenBox = box;
             return box;
         }
         case SetupControlKind::GroupFrame:
@@ -280,14 +269,14 @@ Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
 }
 
 void ShowControls(const SetupControlsState& controls, SetupWidgets* widgets) {
-    for (int i = 0; i < 5; ++i) widgets->sizeButtons[i]->value(controls.sizeChecked[i]);
+    for (int i = 0; i < kResolutionCount; ++i) widgets->sizeButtons[i]->value(controls.sizeChecked[i]);
     widgets->bilinearBox->value(controls.bilinearChecked);
     widgets->fullScreenBox->value(controls.fullScreenChecked);
 }
 
 SetupControlsState ReadControls(const SetupWidgets& widgets) {
     SetupControlsState controls{};
-    for (int i = 0; i < 5; ++i) controls.sizeChecked[i] = widgets.sizeButtons[i]->value() != 0;
+    for (int i = 0; i < kResolutionCount; ++i) controls.sizeChecked[i] = widgets.sizeButtons[i]->value() != 0;
     controls.bilinearChecked = widgets.bilinearBox->value() != 0;
     controls.fullScreenChecked = widgets.fullScreenBox->value() != 0;
     return controls;
@@ -299,9 +288,9 @@ int RunSetupDialog() {
     if (!OpenFltkDisplay()) return 0;
 
     SetupWidgets widgets{};
-    SetupDialog* dialog = new SetupDialog(DluToPixelsX(kSetupDialogX), DluToPixelsY(kSetupDialogY),
-                                          DluToPixelsX(kSetupDialogWidth), DluToPixelsY(kSetupDialogHeight),
-                                          setupCaption, &widgets);
+    const int place[4] = {SETUP_DIALOG_RECT};
+    SetupDialog* dialog = new SetupDialog(DluToPixelsX(place[0]), DluToPixelsY(place[1]), DluToPixelsX(place[2]),
+                                          DluToPixelsY(place[3]), SETUP_CAPTION, &widgets);
     for (const SetupControl& control : setupControls) {
         Fl_Widget* widget = MakeControl(control, &widgets);
         widget->labelsize(kFontSize);

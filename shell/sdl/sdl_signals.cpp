@@ -4,6 +4,7 @@
 // request), or the child process that SDL forks for the error box, which it
 // ends so that the box's wait returns.
 #include <FL/Fl.H>
+#include <SDL.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -16,7 +17,7 @@
 #include <mutex>
 #include <new>
 
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_signals.h"
 
 namespace {
 

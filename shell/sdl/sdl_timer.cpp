@@ -2,7 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/sdl/sdl_shell.h"
+#include "shell/events.h"
+#include "shell/sdl/sdl_events.h"
 
 GameTimer gameTimer;
 
@@ -44,7 +45,7 @@ Uint32 TimerWaitMs(GameTimer* timer, double elapsedMs) {
 }
 
 Uint32 TimerPeriodMs(Uint32 requestedMs) {
-    return requestedMs < kMinTimerPeriodMs ? kMinTimerPeriodMs : requestedMs;
+    return requestedMs < kTimerFloorMs ? kTimerFloorMs : requestedMs;
 }
 
 int StartGameTimer(Uint32 requestedMs) {

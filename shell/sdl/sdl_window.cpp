@@ -8,10 +8,8 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,9 +17,9 @@
 #include "game/game.h"
 #include "render/render.h"
 #include "shell/platform.h"
-#include "shell/sdl/sdl_shell.h"
-#include "texture/texture.h"
-#include "vrml/vrml.h"
+#include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_results.h"
+#include "shell/sdl/sdl_window.h"
 
 namespace {
 
@@ -310,67 +308,6 @@ void SetWindowIconFromPng(SDL_Window* window, const char* path) {
     SDL_FreeSurface(icon);
 }
 
-int ReportStartFailure(const char* format, ...) {
-    char text[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    std::fprintf(stderr, "quibo: %s\n", text);
-    // SDL's box opens a display connection of its own, so it serves before
-    // SDL's video is up or after it failed; without a display it shows nothing.
-    if (!SignalCaught()) {
-        ErrorBoxOpening(1);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quibo error", text, sdlShell.window);
-        ErrorBoxOpening(0);
-    }
-    return SignalExitCode(1);
-}
-
-int ReportModelFailure(const VRMLFailure& failure) {
-    char folder[1024];
-    if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", "the working directory");
-    return ReportStartFailure("cannot open the model file %s in %s: %s", failure.path, folder, failure.reason);
-}
-
-namespace {
-
-// The part of the picture a texture slot belongs to, and its verb.
-const char* PartOfSlot(int slot) {
-    if (slot == floorTexture) return "the floor is";
-    if (slot == wallTexture) return "the walls are";
-    if (slot == flareTexture) return "the flare is";
-    if (slot >= propLoads[0].firstSlot && slot < propLoads[0].endSlot) return "the robots are";
-    if (slot >= propLoads[1].firstSlot && slot < propLoads[1].endSlot) return "the prize is";
-    return "the picture is";
-}
-
-const char* const kPropsNotDrawn[2] = {"the robots are not drawn", "the prize is not drawn"};
-
-}  // namespace
-
-void WarnAboutMissingParts() {
-    char said[kTexFailuresKept + 2][512];
-    int count = 0;
-    auto warn = [&](const char* format, const char* file, const char* reason, const char* part) {
-        char line[512];
-        std::snprintf(line, sizeof line, format, file, reason, part);
-        for (int i = 0; i < count; ++i) {
-            if (std::strcmp(said[i], line) == 0) return;
-        }
-        std::snprintf(said[count++], sizeof said[0], "%s", line);
-        std::fprintf(stderr, "quibo: %s\n", line);
-    };
-    const int kept = texFailures.count < kTexFailuresKept ? texFailures.count : kTexFailuresKept;
-    for (int i = 0; i < kept; ++i) {
-        const TexFailure& failure = texFailures.kept[i];
-        warn("%s: cannot read it (%s); %s drawn without it", failure.path, failure.reason, PartOfSlot(failure.slot));
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (propLoads[i].objectCount == 0) warn("%s: %s; %s", propLoads[i].path, "no object in it", kPropsNotDrawn[i]);
-    }
-}
-
 // The platform services.
 
 SdlShell sdlShell;
@@ -414,10 +351,6 @@ void PlatformStopTimer() {
     StopGameTimer();
     XWindow x{};
     if (sdlShell.window && XWindowOf(sdlShell.window, &x)) XSync(x.display, False);
-}
-
-void PlatformShowError(const char* text) {
-    std::fprintf(stderr, "quibo: %s\n", text);
 }
 
 std::int64_t PlatformClockNs() {

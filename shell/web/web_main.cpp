@@ -1,6 +1,6 @@
 // The web page's start and loop: the page's form (or a demo) gives the
-// settings, then the same start-up steps as the other programs, then a 10 ms
-// timer. Keys come from the window's DOM key events.
+// settings, then the same start-up steps as the other programs, then the
+// game's loop. Keys come from the window's DOM key events.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,13 +11,8 @@
 #include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/web/web_shell.h"
-#include "vrml/vrml.h"
 
 namespace {
-
-// A window timer raises the game's 6 ms to 10 ms, so the page plays at the
-// other programs' speed.
-constexpr int kBeatsPerSecond = 100;
 
 int running = 0;
 
@@ -45,18 +40,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
         if (pressed && event->keyCode == 13) DismissResults();
         return event->keyCode == 13;
     }
-    const WebKey key = TranslateWebKey(
-        WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey});
-    if (key.virtualKey) {
-        if (pressed) {
-            KeyDown(key.virtualKey);
-        } else {
-            KeyUp(key.virtualKey);
-        }
-    }
-    if (key.character && running) CharTyped(key.character);
+    const int taken = DeliverKey(TranslateWebKey(
+        WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey}));
     SyncResultsBox();
-    return key.virtualKey != 0 || key.character != 0;
+    return taken;
 }
 
 }  // namespace
@@ -65,21 +52,12 @@ void StartGameLoop() {
     running = 1;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
-    emscripten_set_main_loop(Beat, kBeatsPerSecond, 0);
+    emscripten_set_main_loop(Beat, kTicksPerSecond, 0);
 }
 
-void PlatformStopTimer() {
-    emscripten_cancel_main_loop();
-}
-
-void PlatformQuit(int exitCode) {
-    if (traceRunning) {
-        TraceQuit();
-        return;
-    }
+void EndGameLoop() {
     running = 0;
     emscripten_cancel_main_loop();
-    EM_ASM({ QuiboPage.gameEnded($0); }, exitCode);
 }
 
 extern "C" {
@@ -95,14 +73,14 @@ EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, co
     if (const int failed = StartDemo(options, "quibo (web)")) return failed;
     // A demo that plays brings its own settings.
     if (!DemoPlaying()) {
-        game.resIndex = resIndex >= 0 && resIndex < 5 ? resIndex : 2;
+        game.resIndex = resIndex >= 0 && resIndex < kResolutionCount ? resIndex : GameState{}.resIndex;
         game.bilinear = bilinear != 0;
         game.fullScreen = fullScreen != 0;
     }
     BeginDemoRecording();
     ScreenSize(&screenWidth, &screenHeight);
     const int* size = game.resolutions[game.resIndex];
-    char error[200];
+    char error[kCanvasErrorSize];
     if (!CreateCanvasContext(size[0], size[1], game.fullScreen, error, sizeof error)) {
         ShowStartFailure(error);
         return 1;

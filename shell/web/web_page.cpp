@@ -1,5 +1,6 @@
 // The page's side of the platform seams: the canvas and its WebGL context,
-// the title, the results box, the messages. The page's script (page.js)
+// every Platform service (the title, the results box, the messages, the
+// display, the cursor, the timer and the end). The page's script (page.js)
 // holds the elements; these calls hand it what the game says.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -11,6 +12,7 @@
 #include "render/render.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "shell/start.h"
 #include "shell/web/web_shell.h"
 
 namespace {
@@ -70,10 +72,10 @@ void ShowStartFailure(const char* text) {
 }
 
 int StartGameOrSay() {
-    VRMLFailure failure;
-    if (StartGame(&failure)) return 1;
-    char text[sizeof failure.path + sizeof failure.reason + 64];
-    std::snprintf(text, sizeof text, "cannot open the model file %s: %s", failure.path, failure.reason);
+    StartReport report;
+    if (StartGame(&report)) return 1;
+    char text[kStartLineSize];
+    StartFailureText(report, nullptr, text, sizeof text);
     ShowStartFailure(text);
     return 0;
 }
@@ -124,4 +126,17 @@ std::int64_t PlatformClockNs() {
 int PlatformShowTimedemoResult(const char* line) {
     EM_ASM({ QuiboPage.showTimedemoResult(UTF8ToString($0)); }, line);
     return 1;
+}
+
+void PlatformStopTimer() {
+    emscripten_cancel_main_loop();
+}
+
+void PlatformQuit(int exitCode) {
+    if (traceRunning) {
+        TraceQuit();
+        return;
+    }
+    EndGameLoop();
+    EM_ASM({ QuiboPage.gameEnded($0); }, exitCode);
 }

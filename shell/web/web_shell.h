@@ -1,27 +1,24 @@
 #pragma once
 
+#include "shell/input.h"
+
 // The web page's shell on Emscripten: what its files give each other. The
 // page's own script (page.js) holds the form, the boxes and the downloads;
 // these are the game's side of it.
 
-// web_keys.cpp: what a DOM key event gives the game. The DOM's keyCode is the
-// Windows virtual-key number; the characters are those the Windows program's
-// translation types with the US layout, by shift state, as the Linux program
-// makes them too.
-struct WebKey {
-    int virtualKey;  // 0 for a key not in the game's key map
-    int character;   // 0 for none; presses only
-};
-
+// web_keys.cpp: a DOM key event as the shared input module takes it.
 struct WebKeyEvent {
     int keyCode;
     int pressed;
     int ctrl, shift, alt;
 };
 
-WebKey TranslateWebKey(const WebKeyEvent& event);
+KeyRecord TranslateWebKey(const WebKeyEvent& event);
 
 // web_page.cpp: the page's services, the canvas and the GL context.
+
+// Room for the reason a canvas gives no GL context.
+constexpr int kCanvasErrorSize = 200;
 
 // Sizes the canvas to width x height pixels and makes its WebGL context
 // current; full screen asks the browser to show the canvas on the whole
@@ -37,9 +34,11 @@ void ShowStartFailure(const char* text);
 // page, which file and why. 1 when the game is up.
 int StartGameOrSay();
 
-// web_main.cpp: the game's loop. A timer of 10 ms (what a window timer
-// makes of the game's 6 ms) runs TimerTick; keys reach the events layer.
+// web_main.cpp: the game's loop, kTicksPerSecond beats of TimerTick; keys
+// reach the events layer through the input module.
 void StartGameLoop();
+// Ends the loop for good: no more beats, no more keys.
+void EndGameLoop();
 
 // web_trace.cpp: trace mode. While a trace runs, the frame of each tick may
 // be saved, and the game's end ends the run instead of the page.

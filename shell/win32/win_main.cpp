@@ -7,15 +7,14 @@
 #include "game/game.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/start.h"
 #include "shell/timedemo.h"
 #include "shell/win32/win_shell.h"
 
 namespace {
 
-constexpr UINT kTickMilliseconds = 6;
-
 // Windows serves a window timer on the system clock's tick, 15.6 ms unless a
-// program asks for a finer one; at 1 ms the timer keeps its 10 ms on every
+// program asks for a finer one; at 1 ms the timer keeps its kTimerFloorMs on every
 // desktop, as under Wine.
 constexpr UINT kTimerResolutionMilliseconds = 1;
 
@@ -70,7 +69,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     if (const int failed = StartDemoFromCommandLine(commandLine, "quibo.exe (Windows)")) return failed;
     // If the dialog cannot be shown, the default settings stand; a demo that
     // plays brings its own.
-    if (!DemoPlaying()) DialogBoxParamA(hInstance, MAKEINTRESOURCEA(kSetupDialog), nullptr, SetupDlgProc, 0);
+    if (!DemoPlaying()) DialogBoxParamA(hInstance, MAKEINTRESOURCEA(SETUP_DIALOG_ID), nullptr, SetupDlgProc, 0);
     BeginDemoRecording();
     // The desktop size before any switch, for CloseGame to put back.
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -86,14 +85,16 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     BeginTimerResolution();
     // Timer messages come only through the loop, so the first tick waits
     // until everything below is ready.
-    if (!TimedemoRunning()) SetTimer(window, kGameTimer, kTickMilliseconds, nullptr);
+    if (!TimedemoRunning()) SetTimer(window, kGameTimer, kTickRequestMs, nullptr);
+    // Start-up takes the window's device context itself; with CS_OWNDC it
+    // is the very one CreateGLWindow gave its pixel format.
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
     if (TimedemoRunning()) SwapWithoutWaiting();
 
     // A model file that cannot be read ends the program with 1, silently.
-    VRMLFailure failure;
-    if (!StartGame(&failure)) return 1;
+    StartReport report;
+    if (!StartGame(&report)) return 1;
 
     return TimedemoRunning() ? RunTimedemoLoop() : RunMessageLoop();
 }

@@ -1,4 +1,4 @@
-// The setup dialog: resource 1000 shows the settings and stores them on Start.
+// The setup dialog: resource SETUP_DIALOG_ID shows the settings and stores them on Start.
 #include "shell/win32/win_shell.h"
 
 #include "game/game.h"
@@ -6,24 +6,24 @@
 namespace {
 
 void ShowSettings(HWND dialog) {
-    CheckRadioButton(dialog, kFirstSizeButton, kLastSizeButton, kFirstSizeButton + game.resIndex);
+    CheckRadioButton(dialog, SETUP_ID_SIZE_0, SETUP_ID_SIZE_4, SETUP_ID_SIZE_0 + game.resIndex);
     // A range of one control checks a check box.
-    if (game.bilinear) CheckRadioButton(dialog, kBilinearBox, kBilinearBox, kBilinearBox);
-    if (game.fullScreen) CheckRadioButton(dialog, kFullScreenBox, kFullScreenBox, kFullScreenBox);
+    if (game.bilinear) CheckRadioButton(dialog, SETUP_ID_BILINEAR, SETUP_ID_BILINEAR, SETUP_ID_BILINEAR);
+    if (game.fullScreen) CheckRadioButton(dialog, SETUP_ID_FULL_SCREEN, SETUP_ID_FULL_SCREEN, SETUP_ID_FULL_SCREEN);
     UpdateWindow(dialog);
 }
 
 void StoreSettings(HWND dialog) {
     // The buttons form one group, so one of them is checked; should none be,
     // the size stays as it was.
-    for (int id = kFirstSizeButton; id <= kLastSizeButton; ++id) {
+    for (int id = SETUP_ID_SIZE_0; id <= SETUP_ID_SIZE_4; ++id) {
         if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) {
-            game.resIndex = id - kFirstSizeButton;
+            game.resIndex = id - SETUP_ID_SIZE_0;
             break;
         }
     }
-    game.bilinear = IsDlgButtonChecked(dialog, kBilinearBox) == BST_CHECKED ? 1 : 0;
-    game.fullScreen = IsDlgButtonChecked(dialog, kFullScreenBox) == BST_CHECKED ? 1 : 0;
+    game.bilinear = IsDlgButtonChecked(dialog, SETUP_ID_BILINEAR) == BST_CHECKED ? 1 : 0;
+    game.fullScreen = IsDlgButtonChecked(dialog, SETUP_ID_FULL_SCREEN) == BST_CHECKED ? 1 : 0;
 }
 
 }  // namespace

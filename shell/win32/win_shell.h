@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "shell/resources.h"
+
 // What the Windows program's start-up takes from its window and dialog files.
 
 // The game window's own device context (CS_OWNDC): valid for its whole life.
@@ -16,12 +18,5 @@ constexpr UINT_PTR kGameTimer = 1;
 // hidden window with an OpenGL pixel format on hDC. Null if creation fails.
 HWND CreateGLWindow(const char* title, int width, int height);
 
-// Control ids of dialog resource 1000.
-constexpr int kSetupDialog = 1000;
-constexpr int kFirstSizeButton = 2000;  // 2000 + i stands for resolutions[i]
-constexpr int kLastSizeButton = 2004;
-constexpr int kBilinearBox = 2010;
-constexpr int kFullScreenBox = 2011;
-
-// Shows the settings of the game state when it opens and stores them on Start.
+// Dialog SETUP_DIALOG_ID of shell/resources.h. Shows the settings of the game state when it opens and stores them on Start.
 INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

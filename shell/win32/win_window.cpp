@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "render/render.h"
 #include "shell/events.h"
+#include "shell/input.h"
 #include "shell/platform.h"
 #include "shell/win32/win_display.h"
 #include "shell/win32/win_shell.h"
@@ -48,19 +49,19 @@ int DesktopBitsPerPixel() {
 // The game window's procedure: keys, characters, timer and close request.
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        // Only the game's keys reach the events, as the Linux program's
-        // translation gives them, so both record the same demo of one play.
+        // Keys go through the shared input module, which hands on only the
+        // game's, so every program records the same demo of one play.
         case WM_KEYDOWN:
-            if (IsGameKey(static_cast<int>(wParam))) KeyDown(static_cast<int>(wParam));
+            ControlDown(static_cast<int>(wParam));
             return 0;
         case WM_KEYUP:
-            if (IsGameKey(static_cast<int>(wParam))) KeyUp(static_cast<int>(wParam));
+            ControlUp(static_cast<int>(wParam));
             return 0;
         case WM_SYSKEYUP:
             // A game key let go while Alt is held comes up as a system key:
             // it is released all the same, or the player would turn on and
             // on. The default handler still gets it, for the Alt menu.
-            if (IsGameKey(static_cast<int>(wParam))) KeyUp(static_cast<int>(wParam));
+            ControlUp(static_cast<int>(wParam));
             break;
         case WM_CHAR:
             CharTyped(static_cast<int>(wParam));
@@ -83,7 +84,7 @@ void RegisterGameClass(const char* title) {
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = WndProc;
     windowClass.hInstance = moduleHandle;
-    windowClass.hIcon = LoadIconA(moduleHandle, MAKEINTRESOURCEA(101));
+    windowClass.hIcon = LoadIconA(moduleHandle, MAKEINTRESOURCEA(QUIBO_ICON_ID));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_CROSS);
     // No brush: the background is never erased, every frame covers it.
     windowClass.lpszClassName = title;
@@ -92,7 +93,7 @@ void RegisterGameClass(const char* title) {
 
 void SetGLPixelFormat() {
     PIXELFORMATDESCRIPTOR request = {};
-    request.nSize = 40;
+    request.nSize = sizeof request;
     request.nVersion = 1;
     request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     request.iPixelType = PFD_TYPE_RGBA;

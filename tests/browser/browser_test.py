@@ -285,6 +285,19 @@ class PlayTest(PageTest):
         result = self.verify(demo)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
 
+    def test_the_first_size_plays_at_its_own_size(self):
+        b = self.browser
+        self.start_page()
+        b.wait_for("!document.getElementById('setup').hidden && document.activeElement.id === 'size2'", "the form")
+        self.press(UP)
+        self.press(UP)
+        self.assertTrue(b.evaluate("document.getElementById('size0').checked"))
+        self.press(ENTER)
+        self.wait_title("Quibo! You 0 : Robots 0 !")
+        self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "%dx%d" % RESOLUTIONS[0])
+        self.press(ESCAPE)
+        self.assertEqual(self.wait_end(), 0)
+
     def test_a_game_with_real_keys_records_a_demo_the_replay_tool_verifies(self):
         b = self.browser
         self.start_page()

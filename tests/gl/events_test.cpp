@@ -12,6 +12,7 @@
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/events.h"
+#include "shell/start.h"
 #include "tests/gl/gl_test.h"
 #include "tests/gl/recording_platform.h"
 #include "tests/gl/render_test_host.h"
@@ -279,12 +280,76 @@ protected:
 TEST_F(StartGameTest, AModelThatCannotBeReadFailsTheStart) {
     ASSERT_EQ(unlink("score.wrl"), 0);
     game = GameState{};
-    VRMLFailure failure{};
-    EXPECT_EQ(StartGame(&failure), 0);
-    EXPECT_STREQ(failure.path, "score.wrl");
-    EXPECT_STREQ(failure.reason, std::strerror(ENOENT));
+    StartReport report;
+    EXPECT_EQ(StartGame(&report), 0);
+    EXPECT_STREQ(report.failurePath, "score.wrl");
+    EXPECT_STREQ(report.failureReason, std::strerror(ENOENT));
     EXPECT_EQ(game.robots[0].x, 0.0f);
     EXPECT_EQ(game.robots[1].x, 0.0f);
+    char text[kStartLineSize];
+    StartFailureText(report, nullptr, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string("cannot open the model file score.wrl: ") + std::strerror(ENOENT));
+    StartFailureText(report, "/the/data", text, sizeof text);
+    EXPECT_EQ(std::string(text),
+              std::string("cannot open the model file score.wrl in /the/data: ") + std::strerror(ENOENT));
+}
+
+// Every file whole: nothing to say.
+TEST_F(StartGameTest, AWholeSceneStartsWithoutWarnings) {
+    game = GameState{};
+    StartReport report;
+    ASSERT_EQ(StartGame(&report), 1) << report.failurePath << ": " << report.failureReason;
+    EXPECT_EQ(report.warnings.count, 0);
+}
+
+// What the game plays without, in the start's order, each line once: two of
+// the robot's objects name the same missing image, the prize has no object.
+TEST_F(StartGameTest, WarningsSayEachMissingPartOnce) {
+    ASSERT_EQ(unlink("floor.bmp"), 0);
+    std::ofstream robot("robot.wrl");
+    const char* object =
+        "Separator {\nTexture2 {\nfilename \"gone.bmp\"\n}\nMaterial {\ndiffuseColor 0.8 0.8 0.8\n}\n"
+        "  IndexedFaceSet {\ncoordIndex [\n0, 1, 2, -1,\n]\nnormalIndex [\n0, 0, 0, -1,\n]\n"
+        "textureCoordIndex [\n0, 1, 2, -1,\n]\n}\n}\n";
+    robot << "#VRML V1.0 ascii\nSeparator {\nCoordinate3 {\npoint [\n0 0 0,\n1 0 0,\n0 1 0\n]\n}\n"
+             "Normal {\nvector [\n0 0 1\n]\n}\nTextureCoordinate2 {\npoint [\n0 0,\n1 0,\n0 1\n]\n}\n"
+          << object << object << "}\n";
+    robot.close();
+    ASSERT_TRUE(robot) << "cannot write robot.wrl";
+    std::ofstream("score.wrl", std::ios::trunc).close();
+    game = GameState{};
+    StartReport report;
+    ASSERT_EQ(StartGame(&report), 1) << report.failurePath << ": " << report.failureReason;
+    ASSERT_EQ(texFailures.count, 3) << "the floor, and the robot's image once for each object";
+    const std::string missing = std::strerror(ENOENT);
+    std::vector<std::string> lines(report.warnings.lines, report.warnings.lines + report.warnings.count);
+    EXPECT_THAT(lines, ElementsAre("floor.bmp: cannot read it (" + missing + "); the floor is drawn without it",
+                                   "gone.bmp: cannot read it (" + missing + "); the robots are drawn without it",
+                                   "score.wrl: no object in it; the prize is not drawn"));
+}
+
+// The list itself: a line already in it, the last one included, is not
+// added again; once full, further lines are dropped.
+TEST(StartWarnings, KeepEachLineOnceUpToTheirRoom) {
+    const struct {
+        std::vector<std::string> added;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{"a", "a"}, {"a"}},
+        {{"a", "b", "b"}, {"a", "b"}},
+        {{"a", "b", "a", "c"}, {"a", "b", "c"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        StartWarnings warnings;
+        for (const std::string& line : c.added) AddStartWarning(&warnings, line.c_str());
+        EXPECT_EQ(std::vector<std::string>(warnings.lines, warnings.lines + warnings.count), c.kept)
+            << testing::PrintToString(c.added);
+    }
+    StartWarnings full;
+    for (int i = 0; i <= kStartWarningsKept; ++i) AddStartWarning(&full, std::to_string(i).c_str());
+    ASSERT_EQ(full.count, kStartWarningsKept);
+    EXPECT_STREQ(full.lines[kStartWarningsKept - 1], std::to_string(kStartWarningsKept - 1).c_str());
 }
 
 TEST_F(StartGameTest, EverySlotTakesTheFilterOfTheSetting) {
@@ -300,8 +365,8 @@ TEST_F(StartGameTest, EverySlotTakesTheFilterOfTheSetting) {
         TexFree();
         texTable = TextureTable{};
         texTable.texFilter = c.filter == GL_LINEAR ? GL_NEAREST : GL_LINEAR;
-        VRMLFailure failure;
-        ASSERT_EQ(StartGame(&failure), 1) << failure.path << ": " << failure.reason;
+        StartReport report;
+        ASSERT_EQ(StartGame(&report), 1) << report.failurePath << ": " << report.failureReason;
         ASSERT_EQ(texTable.nextTexSlot, 5) << "floor, wall, flare and the robot's skin";
         for (int slot = 1; slot < texTable.nextTexSlot; ++slot) {
             SCOPED_TRACE(slot);

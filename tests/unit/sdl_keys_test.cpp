@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_events.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(SdlKeys, TranslationGivesWhatTheWindowsProgramGets) {
         key.sym = c.sym;
         key.scancode = c.scancode;
         key.mod = c.mod;
-        const WindowsKey result = TranslateKey(key, c.pressed);
+        const KeyRecord result = TranslateSdlKey(key, c.pressed);
         EXPECT_EQ(result.virtualKey, c.virtualKey)
             << SDL_GetScancodeName(c.scancode) << " mod " << c.mod << (c.pressed ? " press" : " release");
         EXPECT_EQ(result.character, c.character)

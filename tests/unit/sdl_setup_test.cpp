@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/game.h"
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_setup.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ TEST(SetupLayout, ControlsInCreationOrderWithTheirTexts) {
         EXPECT_EQ(setupControls[i].id, ids[i]);
         EXPECT_STREQ(setupControls[i].text, texts[i]);
     }
-    EXPECT_STREQ(setupCaption, "Quibo setup");
+    EXPECT_STREQ(SETUP_CAPTION, "Quibo setup");
     for (int id = 2000; id <= 2004; ++id) EXPECT_EQ(Control(id)->kind, SetupControlKind::SizeRadio);
     EXPECT_EQ(Control(2010)->kind, SetupControlKind::CheckBox);
     EXPECT_EQ(Control(2011)->kind, SetupControlKind::CheckBox);
@@ -83,10 +82,11 @@ TEST(SetupLayout, DialogUnitsScaleByTheEightPointFont) {
     EXPECT_EQ(DluToPixelsY(start->y), 252);
     EXPECT_EQ(DluToPixelsX(start->width), 60);
     EXPECT_EQ(DluToPixelsY(start->height), 23);
-    EXPECT_EQ(DluToPixelsX(kSetupDialogWidth), 414);
-    EXPECT_EQ(DluToPixelsY(kSetupDialogHeight), 289);
-    EXPECT_EQ(DluToPixelsX(kSetupDialogX), 176);
-    EXPECT_EQ(DluToPixelsY(kSetupDialogY), 16);
+    const int dialog[4] = {SETUP_DIALOG_RECT};
+    EXPECT_EQ(DluToPixelsX(dialog[2]), 414);
+    EXPECT_EQ(DluToPixelsY(dialog[3]), 289);
+    EXPECT_EQ(DluToPixelsX(dialog[0]), 176);
+    EXPECT_EQ(DluToPixelsY(dialog[1]), 16);
 }
 
 TEST(SetupLayout, DialogUnitsRoundToTheNearestPixel) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "shell/sdl/sdl_shell.h"
+#include "shell/sdl/sdl_events.h"
 
 namespace {
 

@@ -62,7 +62,7 @@ const KeyCase keyCases[] = {
 
 TEST(WebKeys, GiveWhatTheWindowsProgramGets) {
     for (const KeyCase& c : keyCases) {
-        const WebKey key = TranslateWebKey(c.event);
+        const KeyRecord key = TranslateWebKey(c.event);
         EXPECT_EQ(key.virtualKey, c.virtualKey) << "keyCode " << c.event.keyCode << " pressed " << c.event.pressed;
         EXPECT_EQ(key.character, c.character) << "keyCode " << c.event.keyCode << " ctrl " << c.event.ctrl
                                               << " shift " << c.event.shift << " alt " << c.event.alt;

@@ -14,6 +14,7 @@
 #include "offscreen/offscreen.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/start.h"
 #include "shell/timedemo.h"
 #include "texture/texture.h"
 #include "tools/replay/replay_host.h"
@@ -125,6 +126,29 @@ int RunDemo(DemoReader* reader, bool verify) {
     }
 }
 
+// Into the data directory, then the game on an offscreen context of the
+// options' size, with their settings. 0, or the exit code after saying why not.
+int StartOffscreenGame(const ReplayOptions& options) {
+    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "quibo-replay: cannot enter data directory %s\n", options.dataDir.c_str());
+        return 2;
+    }
+    if (!CreateOffscreenContext(options.width, options.height)) {
+        std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
+        return 1;
+    }
+    ApplyOptions(options);
+    resultsByScript = 1;
+    StartReport report;
+    if (!StartGame(&report)) {
+        char text[kStartLineSize];
+        StartFailureText(report, nullptr, text, sizeof text);
+        std::fprintf(stderr, "quibo-replay: %s\n", text);
+        return 1;
+    }
+    return 0;
+}
+
 // A timed demo: the demo plays through the events as in the programs, each
 // tick at once after the frame before, until the game ends.
 int RunTimedemo(ReplayOptions* options) {
@@ -136,20 +160,7 @@ int RunTimedemo(ReplayOptions* options) {
     options->width = game.resolutions[game.resIndex][0];
     options->height = game.resolutions[game.resIndex][1];
     options->fullScreen = game.fullScreen;
-    if (!options->dataDir.empty() && chdir(options->dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "quibo-replay: cannot enter data directory %s\n", options->dataDir.c_str());
-        return 2;
-    }
-    if (!CreateOffscreenContext(options->width, options->height)) {
-        std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
-        return 1;
-    }
-    ApplyOptions(*options);
-    VRMLFailure failure;
-    if (!StartGame(&failure)) {
-        std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
-        return 1;
-    }
+    if (const int failed = StartOffscreenGame(*options)) return failed;
     while (!replayHost.quit) TimerTick();
     return replayHost.exitCode;
 }
@@ -197,21 +208,7 @@ int main(int argc, char** argv) {
     for (FrameSave& save : options.saves) {
         save.path = std::filesystem::absolute(save.path).string();
     }
-    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "quibo-replay: cannot enter data directory %s\n", options.dataDir.c_str());
-        return 2;
-    }
-    if (!CreateOffscreenContext(options.width, options.height)) {
-        std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
-        return 1;
-    }
-    ApplyOptions(options);
-    resultsByScript = 1;
-    VRMLFailure failure;
-    if (!StartGame(&failure)) {
-        std::fprintf(stderr, "quibo-replay: cannot open the model file %s: %s\n", failure.path, failure.reason);
-        return 1;
-    }
+    if (const int failed = StartOffscreenGame(options)) return failed;
 
     int status = demo ? RunDemo(&demoReader, options.verify) : RunScript(script);
     if (status < 0) {

@@ -1,0 +1,101 @@
+// What the shared input module hands the events layer: the game's held keys
+// down and up, every character typed, and nothing of a key the game does not
+// know, as a recorded demo holds them.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "shell/demo.h"
+#include "shell/events.h"
+#include "shell/input.h"
+#include "tests/gl/gl_test.h"
+#include "tests/gl/recording_platform.h"
+#include "tests/gl/scene_files.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+
+class KeyDeliveryTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ResetEvents();
+        dir = MakeTempDir("quibo-keys-");
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // The event lines of a demo recorded while the records are delivered, ended by Esc.
+    std::vector<std::string> Recorded(const std::vector<KeyRecord>& records, std::vector<int>* taken) {
+        const std::string path = dir + "/keys.txt";
+        GameOptions options;
+        options.recordPath = path.c_str();
+        EXPECT_EQ(StartDemo(options, "quibo (test)"), 0);
+        BeginDemoRecording();
+        for (const KeyRecord& record : records) taken->push_back(DeliverKey(record));
+        DeliverKey(KeyRecord{0, 1, 27});
+        std::vector<std::string> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            if (line[0] != '#') lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::string dir;
+};
+
+TEST_F(KeyDeliveryTest, OnlyTheGamesKeysAndEveryCharacterReachTheGame) {
+    const struct {
+        KeyRecord record;
+        int taken;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{39, 1, 0}, 1, {"down 39"}},
+        {{39, 0, 0}, 1, {"up 39"}},
+        {{17, 1, 0}, 1, {"down 17"}},
+        {{17, 0, 0}, 1, {"up 17"}},
+        {{65, 1, 0}, 0, {}},  // no key of the game's: not handed on
+        {{65, 0, 0}, 0, {}},
+        {{0, 1, 0}, 0, {}},
+        {{0, 1, 61}, 1, {"char 61"}},
+        {{0, 1, 97}, 1, {"char 97"}},  // a character the game ignores is received all the same
+        {{88, 1, 45}, 1, {"down 88", "char 45"}},
+    };
+    std::vector<KeyRecord> records;
+    std::vector<std::string> lines;
+    for (const auto& c : cases) {
+        records.push_back(c.record);
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    }
+    lines.push_back("char 27");
+    std::vector<int> taken;
+    EXPECT_THAT(Recorded(records, &taken), ElementsAreArray(lines));
+    ASSERT_EQ(taken.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(taken[i], cases[i].taken) << i;
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+}
+
+// The held flags follow the controls; other inputs press and release the same ones.
+TEST_F(KeyDeliveryTest, ControlsHoldTheGamesFlags) {
+    ControlDown(37);
+    ControlDown(90);
+    EXPECT_EQ(game.keyLeft, 1);
+    EXPECT_EQ(game.keyZ, 1);
+    ControlUp(37);
+    EXPECT_EQ(game.keyLeft, 0);
+    EXPECT_EQ(game.keyZ, 1);
+    ControlDown(65);
+    ControlUp(90);
+    EXPECT_EQ(game.keyZ, 0);
+}
+
+}  // namespace
