@@ -1,5 +1,6 @@
 // The page around the game: its data files, the setup form, the title line,
-// the results box, the messages, the demo download, and the trace mode for
+// the results box, the messages, the demo download, a timed demo's result
+// (?timedemo=URL, or "Time a demo" in the form), and the trace mode for
 // tests (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
 "use strict";
 
@@ -55,6 +56,7 @@ async function loadData() {
 
 const QuiboPage = {
   recording: false,
+  timing: false,
   saveTicks: new Set(),
   frames: {},
   framesDrawn: 0,
@@ -114,6 +116,11 @@ const QuiboPage = {
     $("ended").hidden = false;
     document.body.dataset.exitCode = String(exitCode);
     if (this.recording) this.offerDemo();
+    if (this.timing) document.title = "Quibo timedemo done";
+  },
+  showTimedemoResult(line) {
+    $("timedemo-result").textContent = line;
+    $("timedemo-result").hidden = false;
   },
   offerDemo() {
     let bytes;
@@ -161,10 +168,11 @@ function finishStart(code) {
   if (code !== 0) document.body.dataset.exitCode = String(code);
 }
 
-function startGame(resIndex, bilinear, fullScreen, playPath) {
+function startGame(resIndex, bilinear, fullScreen, playPath, timed) {
   const recordPath = QuiboPage.recording ? "/demos/record.txt" : "";
-  finishStart(callGame("WebStart", ["number", "number", "number", "string", "string"],
-                       [resIndex, bilinear, fullScreen, recordPath, playPath]));
+  QuiboPage.timing = timed;
+  finishStart(callGame("WebStart", ["number", "number", "number", "string", "string", "number"],
+                       [resIndex, bilinear, fullScreen, recordPath, playPath, timed ? 1 : 0]));
 }
 
 async function startTrace() {
@@ -193,7 +201,9 @@ function showSetup() {
     form.onsubmit = (event) => event.preventDefault();
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
     QuiboPage.recording = $("record").checked;
-    const file = $("demo-file").files[0];
+    // A demo to time goes before one to play.
+    const timed = $("timedemo-file").files.length > 0;
+    const file = timed ? $("timedemo-file").files[0] : $("demo-file").files[0];
     let playPath = "";
     if (file && file.size > kMaxDemoBytes) {
       QuiboPage.showError(file.name + " is larger than " + (kMaxDemoBytes >> 20) + " MB");
@@ -205,7 +215,7 @@ function showSetup() {
       FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
       playPath = "/demos/picked.txt";
     }
-    startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath);
+    startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath, timed);
   };
   const submit = (event) => {
     event.preventDefault();
@@ -232,13 +242,14 @@ var Module = {
     await loadData();
     if (params.get("trace") === "1" && params.get("script")) {
       await startTrace();
-    } else if (params.get("demo")) {
-      const failed = await fetchInto(params.get("demo"), "/demos/play.txt", kMaxDemoBytes);
+    } else if (params.get("demo") || params.get("timedemo")) {
+      const timed = !params.get("demo");
+      const failed = await fetchInto(params.get(timed ? "timedemo" : "demo"), "/demos/play.txt", kMaxDemoBytes);
       if (failed) {
         QuiboPage.startFailed("cannot read the demo: " + failed);
         return;
       }
-      startGame(2, 1, 0, "/demos/play.txt");
+      startGame(2, 1, 0, "/demos/play.txt", timed);
     } else {
       showSetup();
     }

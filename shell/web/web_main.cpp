@@ -10,6 +10,7 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "shell/timedemo.h"
 #include "shell/web/web_shell.h"
 
 namespace {
@@ -52,7 +53,14 @@ void StartGameLoop() {
     running = 1;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
-    emscripten_set_main_loop(Beat, kTicksPerSecond, 0);
+    if (!TimedemoRunning()) {
+        emscripten_set_main_loop(Beat, kTicksPerSecond, 0);
+        return;
+    }
+    // A timed demo: one tick a task, the next as soon as the page's task
+    // queue allows, not at the screen's refresh nor at a timer's clamp.
+    emscripten_set_main_loop(Beat, 0, 0);
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
 void EndGameLoop() {
@@ -63,13 +71,14 @@ void EndGameLoop() {
 extern "C" {
 
 // The page's start: the form's settings, and the demo to record into or to
-// play (empty for none). 0 once the game runs; else the exit code after the
-// page has been told why.
+// play (empty for none), timed where `timed` is set. 0 once the game runs;
+// else the exit code after the page has been told why.
 EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, const char* recordPath,
-                                  const char* playPath) {
+                                  const char* playPath, int timed) {
     GameOptions options;
     if (recordPath[0]) options.recordPath = recordPath;
-    if (playPath[0]) options.playPath = playPath;
+    if (playPath[0] && timed) options.timedemoPath = playPath;
+    if (playPath[0] && !timed) options.playPath = playPath;
     if (const int failed = StartDemo(options, "quibo (web)")) return failed;
     // A demo that plays brings its own settings.
     if (!DemoPlaying()) {

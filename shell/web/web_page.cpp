@@ -13,6 +13,7 @@
 #include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/start.h"
+#include "shell/timedemo.h"
 #include "shell/web/web_shell.h"
 
 namespace {
@@ -87,7 +88,10 @@ void HostDrawingAreaSize(int* width, int* height) {
 
 // The browser shows the canvas when the task that drew it ends; the page
 // counts the frame first, and a trace run saves the frames it was asked for.
+// A timed frame is drawn whole first: WebGL's calls are only queued for the
+// browser's GPU process until then.
 void HostPresentFrame() {
+    if (TimedemoRunning()) glFinish();
     EM_ASM({ QuiboPage.frameDrawn($0); }, traceRunning ? traceTick : 0);
 }
 

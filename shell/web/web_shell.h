@@ -34,7 +34,8 @@ void ShowStartFailure(const char* text);
 // page, which file and why. 1 when the game is up.
 int StartGameOrSay();
 
-// web_main.cpp: the game's loop, kTicksPerSecond beats of TimerTick; keys
+// web_main.cpp: the game's loop, kTicksPerSecond beats of TimerTick (a timed
+// demo's one after another, as fast as the page can run them); keys
 // reach the events layer through the input module.
 void StartGameLoop();
 // Ends the loop for good: no more beats, no more keys.
