@@ -16,6 +16,7 @@
 
 #include "bench/bench_spread.h"
 #include "bench/model_gen.h"
+#include "tools/support/temp_dir.h"
 #include "vrml/vrml.h"
 
 namespace {
@@ -30,17 +31,7 @@ struct BenchFile {
 std::map<uint32_t, BenchFile> files;
 
 const std::string& BenchDir() {
-    static const struct Dir {
-        std::string path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "quibo-bench-XXXXXX").string();
-            if (mkdtemp(pattern.data())) path = pattern;
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    } dir;
+    static const TempDir dir("quibo-bench-");
     return dir.path;
 }
 

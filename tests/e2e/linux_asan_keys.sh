@@ -3,27 +3,19 @@
 # plays 30 s of random keys (the game's and others, held for random times),
 # then Esc: exit code 0 and no report of either, nor of LeakSanitizer beyond
 # the system libraries' own leaks in tests/lsan.supp.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
-export LSAN_OPTIONS=suppressions=$3
+source "$(dirname "$0")/e2e_lib.sh"
+export LSAN_OPTIONS=suppressions=$E2E_LSAN_SUPPRESSIONS
 export UBSAN_OPTIONS=print_stacktrace=1
 
-e2e_start_display 1024x768
-e2e_copy_data "$data"
+e2e_begin --display 1024x768 --data E2E_LSAN_SUPPRESSIONS
 # Mesa's driver is unloaded when the display closes, before the leak check:
 # its frames would have no library name for tests/lsan.supp to match. Loaded
 # from the start (after the sanitizer's runtime, which must come first), it
 # stays to the end.
-asan_runtime=$(ldd "$program" | awk '/libasan/ { print $3 }')
+asan_runtime=$(ldd "$E2E_LINUX" | awk '/libasan/ { print $3 }')
 driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
 [ -f "$asan_runtime" ] && [ -f "$driver" ] || e2e_fail "no sanitizer runtime ($asan_runtime) or Mesa driver ($driver)"
-# A limit of its own: a sanitized start and exit take longer than a plain one.
-rm -f "$e2e_work/rc"
-(cd "$e2e_work/data" && timeout "$e2e_program_limit" env LD_PRELOAD="$asan_runtime $driver" "$program" >"$e2e_work/game.log" 2>&1
- echo $? >"$e2e_work/rc") &
-e2e_game_pid=$!
+e2e_start_game env LD_PRELOAD="$asan_runtime $driver" "$E2E_LINUX"
 game=$(e2e_pass_dialog)
 seed=${QUIBO_KEYS_SEED:-$$}
 echo "random keys from seed $seed"
@@ -39,7 +31,7 @@ while [ "$SECONDS" -lt "$end" ]; do
   xdotool keyup "$key"
 done
 e2e_keys "$game" Escape
-wait_for 120 test -s "$e2e_work/rc" || e2e_fail "Esc did not end the game"
+e2e_wait_for 120 test -s "$e2e_work/rc" || e2e_fail "Esc did not end the game"
 [ "$(cat "$e2e_work/rc")" = 0 ] || e2e_fail "exit code $(cat "$e2e_work/rc"): $(cat "$e2e_work/game.log")"
 ! grep -E 'Sanitizer|runtime error' "$e2e_work/game.log" || e2e_fail "a sanitizer report"
 echo PASS

@@ -4,17 +4,11 @@
 # file that is no demo is never overwritten; a second program recording into
 # a file that one records into is refused; a recording onto a full disk
 # keeps its last whole checkpoint, says up to which tick, and ends with 1.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-source "$(dirname "$0")/demo_lib.sh"
-program=$1
-data=$2
-replay=$3
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 1024x768
-e2e_copy_data "$data"
-verify() { timeout "$e2e_program_limit" "$replay" --data "$e2e_work/data" --verify "$@"; }
-wait_exit() { wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
+e2e_begin --display 1024x768 --data E2E_REPLAY
+verify() { timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$@"; }
+wait_exit() { e2e_wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 
 # --- Refused before any window, within the time limit of every start.
 mkfifo "$e2e_work/fifo.txt" "$e2e_work/fed.txt" || e2e_fail "no FIFOs"
@@ -23,7 +17,7 @@ exec 7<>"$e2e_work/fed.txt"
 printf '# quibo demo version 1\n' >&7
 while IFS='|' read -r want says args; do
   # shellcheck disable=SC2086
-  e2e_start_game "$program" $args
+  e2e_start_game "$E2E_LINUX" $args
   rc=$(wait_exit) || e2e_fail "$args: still running"
   [ "$rc" = "$want" ] || e2e_fail "$args: exit code $rc, not $want: $(cat "$e2e_work/game.log")"
   [ "$(cat "$e2e_work/game.log")" = "quibo: $says" ] || e2e_fail "$args: says $(cat "$e2e_work/game.log")"
@@ -38,21 +32,21 @@ done <<EOT
 1|cannot create demo file robot.wrl: the file is there and is not a demo; it is left as it is|--record robot.wrl
 EOT
 exec 7>&-
-cmp -s "$data/robot.wrl" "$e2e_work/data/robot.wrl" || e2e_fail "robot.wrl was changed"
+cmp -s "$E2E_DATA/robot.wrl" "$e2e_work/data/robot.wrl" || e2e_fail "robot.wrl was changed"
 
 # --- Two programs, one file: the second is refused before its dialog, and
 # the first records on to a demo that verifies.
 demo=$e2e_work/two.txt
-e2e_start_game "$program" --record "$demo"
+e2e_start_game "$E2E_LINUX" --record "$demo"
 game=$(e2e_pass_dialog)
-e2e_wait demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
-(cd "$e2e_work/data" && timeout "$e2e_program_limit" "$program" --record "$demo" >"$e2e_work/second.log" 2>&1
- echo $? >"$e2e_work/second.rc")
-[ "$(cat "$e2e_work/second.rc")" = 1 ] || e2e_fail "the second recorder gave $(cat "$e2e_work/second.rc")"
+e2e_wait e2e_demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
+second=0
+(cd "$e2e_work/data" && timeout "$e2e_program_limit" "$E2E_LINUX" --record "$demo" >"$e2e_work/second.log" 2>&1) || second=$?
+[ "$second" = 1 ] || e2e_fail "the second recorder gave $second"
 [ "$(cat "$e2e_work/second.log")" = "quibo: cannot create demo file $demo: another program is recording into it" ] ||
   e2e_fail "the second recorder says: $(cat "$e2e_work/second.log")"
-held=$(demo_last_tick "$demo")
-e2e_wait demo_has_checkpoint "$demo" $((held + 200)) || e2e_fail "the first recorder stopped"
+held=$(e2e_demo_last_tick "$demo")
+e2e_wait e2e_demo_has_checkpoint "$demo" $((held + 200)) || e2e_fail "the first recorder stopped"
 e2e_keys "$game" Escape
 rc=$(wait_exit) || e2e_fail "Esc did not end the first recorder"
 [ "$rc" = 0 ] || e2e_fail "the first recorder gave $rc: $(cat "$e2e_work/game.log")"
@@ -74,13 +68,13 @@ fi
 if [ ${#namespace[@]} -gt 0 ]; then
   full_reason="No space left on device"
   e2e_start_game "${namespace[@]}" sh -c \
-    'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
-    sh "$small" "$program" "$e2e_work/full.txt"
+  'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+  sh "$small" "$E2E_LINUX" "$e2e_work/full.txt"
 else
   full_reason="File too large"
   e2e_start_game bash -c \
-    'trap "" XFSZ; ulimit -f 8; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
-    bash "$small" "$program" "$e2e_work/full.txt"
+  'trap "" XFSZ; ulimit -f 8; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+  bash "$small" "$E2E_LINUX" "$e2e_work/full.txt"
 fi
 game=$(e2e_pass_dialog)
 full() { grep -q 'cannot write demo file' "$e2e_work/game.log"; }
@@ -94,7 +88,7 @@ e2e_wait type_until_full || e2e_fail "the disk never filled: $(cat "$e2e_work/ga
 e2e_keys "$game" Escape
 rc=$(wait_exit) || e2e_fail "Esc did not end the game on a full disk"
 [ "$rc" = 1 ] || e2e_fail "a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"
-held=$(demo_last_tick "$e2e_work/full.txt")
+held=$(e2e_demo_last_tick "$e2e_work/full.txt")
 [ "$held" -gt 0 ] || e2e_fail "the demo holds no checkpoint"
 [ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: $full_reason; recording stopped; the file holds the game up to tick $held" ] ||
   e2e_fail "on a full disk the game says: $(cat "$e2e_work/game.log")"

@@ -6,42 +6,36 @@
 # presses Start. The sizes so chosen are the game window's. Then the results
 # box, centred on the game window; under a window manager ("openbox" as the
 # fourth argument) with its caption in full.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
-wm=${4:-}
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 1024x768
-[ "$wm" = openbox ] && e2e_start_wm
-e2e_copy_data "$data"
+e2e_begin --display 1024x768 --data
 
 # caption_pixels ID: how many pixels of caption text the window manager's
 # title bar of the window shows, once painted (its icon and buttons left out).
 caption_pixels() {
-    local at size x y w shot="$e2e_work/caption.png"
-    read -r at size <<<"$(window_geometry "$1")"
-    x=${at%,*} y=${at#*,} w=${size%x*}
-    settled_shot root "$shot" "$((w - 52))x18+$((x + 22))+$((y - 19))" || return 1
-    convert "$shot" -colorspace gray -threshold 85% -format '%[fx:round(mean*w*h)]' info:
+  local at size x y w shot="$e2e_work/caption.png"
+  read -r at size <<<"$(e2e_window_geometry "$1")"
+  x=${at%,*} y=${at#*,} w=${size%x*}
+  e2e_settled_shot root "$shot" "$((w - 52))x18+$((x + 22))+$((y - 19))" || return 1
+  convert "$shot" -colorspace gray -threshold 85% -format '%[fx:round(mean*w*h)]' info:
 }
-if [ "$wm" = openbox ]; then
-    # The same caption in a window wide enough for it, for comparison.
-    xmessage -title "Game results" -geometry 400x60+300+300 "reference" &
-    reference_pid=$!
-    reference=$(e2e_wait_window '^Game results$') || e2e_fail "no reference window"
-    viewable() { xwininfo -id "$reference" 2>/dev/null | grep -q IsViewable; }
-    e2e_wait viewable || e2e_fail "reference window not shown"
-    xdotool windowfocus --sync "$reference"
-    caption_full=$(caption_pixels "$reference") || e2e_fail "no picture of the reference caption"
-    kill "$reference_pid"
-    e2e_wait_gone '^Game results$' || e2e_fail "reference window still there"
+if [ "${E2E_WM:-}" = openbox ]; then
+  # The same caption in a window wide enough for it, for comparison.
+  xmessage -title "Game results" -geometry 400x60+300+300 "reference" &
+  reference_pid=$!
+  reference=$(e2e_wait_window '^Game results$') || e2e_fail "no reference window"
+  viewable() { xwininfo -id "$reference" 2>/dev/null | grep -q IsViewable; }
+  e2e_wait viewable || e2e_fail "reference window not shown"
+  xdotool windowfocus --sync "$reference"
+  caption_full=$(caption_pixels "$reference") || e2e_fail "no picture of the reference caption"
+  kill "$reference_pid"
+  e2e_wait_gone '^Game results$' || e2e_fail "reference window still there"
 fi
 
 # Windowed: an arrow from the start checks the size after 640 x 480, and
 # Space before it changes nothing, so the focus was on the sizes. They wrap
 # round at both ends.
-e2e_start_game "$program"
+e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "not the defaults"
 e2e_keys "$dialog" space Down
@@ -52,7 +46,7 @@ e2e_keys "$dialog" Left Up
 e2e_wait_dialog_shows "$dialog" 0001010 || e2e_fail "Left and Up did not go back to 800 x 600"
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
-e2e_wait_outer_geometry "$game" "112,84 800x600" || e2e_fail "the game window is not 800 x 600, centred"
+e2e_wait_geometry "$game" "112,84 800x600" e2e_outer_geometry || e2e_fail "the game window is not 800 x 600, centred"
 e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
@@ -61,7 +55,7 @@ rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
 # turn, then back to the checked size; Shift+Tab goes back to Start, which
 # Space presses.
 rm -f "$e2e_work/rc"
-e2e_start_game "$program"
+e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "not the defaults"
 e2e_keys "$dialog" Tab space
@@ -73,20 +67,20 @@ e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "Tab then Up did not check 4
 e2e_keys "$dialog" shift+Tab shift+Tab space
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Space on Start"
 # The display has no 400 x 300 mode: a borderless window of that size at the top left.
-e2e_wait_outer_geometry "$game" "0,0 400x300" || e2e_fail "full-screen window not at 0,0 400x300"
+e2e_wait_geometry "$game" "0,0 400x300" e2e_outer_geometry || e2e_fail "full-screen window not at 0,0 400x300"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
-read -r box_at box_size <<<"$(window_geometry "$box")"
+read -r box_at box_size <<<"$(e2e_window_geometry "$box")"
 box_x=${box_at%,*} box_y=${box_at#*,} box_w=${box_size%x*} box_h=${box_size#*x}
 [ "$((box_x + box_w / 2)),$((box_y + box_h / 2))" = "200,150" ] ||
-    e2e_fail "results box at $box_at $box_size, not centred on the game window's 200,150"
-if [ "$wm" = openbox ]; then
-    xdotool windowfocus --sync "$box"
-    caption=$(caption_pixels "$box") || e2e_fail "no picture of the results box's caption"
-    # A cut caption ("Ga... lts") has far fewer.
-    awk -v c="$caption" -v f="$caption_full" 'BEGIN { exit !(f > 50 && c >= 0.95 * f && c <= 1.05 * f) }' ||
-        e2e_fail "the results box's caption shows $caption pixels of text, the full caption $caption_full"
+  e2e_fail "results box at $box_at $box_size, not centred on the game window's 200,150"
+if [ "${E2E_WM:-}" = openbox ]; then
+  xdotool windowfocus --sync "$box"
+  caption=$(caption_pixels "$box") || e2e_fail "no picture of the results box's caption"
+  # A cut caption ("Ga... lts") has far fewer.
+  awk -v c="$caption" -v f="$caption_full" 'BEGIN { exit !(f > 50 && c >= 0.95 * f && c <= 1.05 * f) }' ||
+    e2e_fail "the results box's caption shows $caption pixels of text, the full caption $caption_full"
 fi
 e2e_keys "$box" Return
 e2e_wait_gone '^Game results$' || e2e_fail "Enter did not dismiss the results box"

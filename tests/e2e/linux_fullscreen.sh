@@ -3,33 +3,27 @@
 # after a capture Space shows the results box above it while the game goes on;
 # Enter dismisses it and the new game starts from 0 and 0. With "openbox" as
 # the fourth argument, under that window manager.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
-wm=${4:-}
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 640x480
-[ "$wm" = openbox ] && e2e_start_wm
-e2e_copy_data "$data"
-e2e_start_game "$program"
+e2e_begin --display 640x480 --data
+e2e_start_game "$E2E_LINUX"
 
 game=$(e2e_pass_dialog_fullscreen) || exit 1
-wait_geometry "$game" "0,0 640x480" || e2e_fail "full-screen window not at 0,0 640x480"
+e2e_wait_geometry "$game" "0,0 640x480" || e2e_fail "full-screen window not at 0,0 640x480"
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 
 # Standing still, the hunting robot catches the player within a few seconds.
 box=$(e2e_results_box "$game") || e2e_fail "no \"Game results\" box after Space"
 # The box is on top: once painted, the screen shows the box's own picture
 # where it stands.
-settled_shot "$box" "$e2e_work/box.png" || e2e_fail "no picture of the results box"
-read -r box_at box_size <<<"$(window_geometry "$box")"
+e2e_settled_shot "$box" "$e2e_work/box.png" || e2e_fail "no picture of the results box"
+read -r box_at box_size <<<"$(e2e_window_geometry "$box")"
 covered=
 box_on_top() {
-    e2e_shot root "$e2e_work/screen.png"
-    convert "$e2e_work/screen.png" -crop "$box_size+${box_at%,*}+${box_at#*,}" +repage "$e2e_work/screen_box.png"
-    covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
-    [ "$covered" = 0 ]
+  e2e_shot root "$e2e_work/screen.png"
+  convert "$e2e_work/screen.png" -crop "$box_size+${box_at%,*}+${box_at#*,}" +repage "$e2e_work/screen_box.png"
+  covered=$(e2e_differ "$e2e_work/box.png" "$e2e_work/screen_box.png")
+  [ "$covered" = 0 ]
 }
 e2e_wait box_on_top || e2e_fail "the results box is not above the game ($covered pixels differ)"
 
@@ -38,11 +32,11 @@ e2e_wait box_on_top || e2e_fail "the results box is not above the game ($covered
 # twice (one time in 30), which a few tries rule out.
 moved=0
 for _ in $(seq 8); do
-    e2e_shot "$game" "$e2e_work/under1.png"
-    sleep 0.2
-    e2e_shot "$game" "$e2e_work/under2.png"
-    moved=$(e2e_differ "$e2e_work/under1.png" "$e2e_work/under2.png")
-    [ "$moved" -gt 1000 ] && break
+  e2e_shot "$game" "$e2e_work/under1.png"
+  sleep 0.2
+  e2e_shot "$game" "$e2e_work/under2.png"
+  moved=$(e2e_differ "$e2e_work/under1.png" "$e2e_work/under2.png")
+  [ "$moved" -gt 1000 ] && break
 done
 [ "$moved" -gt 1000 ] || e2e_fail "the game stood still under the results box ($moved pixels changed)"
 [ "$(xdotool getwindowname "$game")" = "Quibo! You 0 : Robots 1 !" ] || e2e_fail "scores reset before OK"

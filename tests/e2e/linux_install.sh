@@ -2,15 +2,14 @@
 # The installed game: its launcher starts it from any directory, directly or
 # through links, with the data, desktop entry and icon where a desktop looks
 # for them; without its data folder it says why.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-build=$1
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin E2E_BUILD
 
 prefix="$e2e_work/prefix"
-cmake --install "$build" --prefix "$prefix" >"$e2e_work/install.log" 2>&1 || e2e_fail "install failed"
+cmake --install "$E2E_BUILD" --prefix "$prefix" >"$e2e_work/install.log" 2>&1 || e2e_fail "install failed"
 for f in games/quibo share/applications/quibo.desktop share/icons/hicolor/32x32/apps/quibo.png \
-    share/quibo/floor.bmp share/quibo/robot.wrl share/man/man6/quibo.6.gz; do
-    [ -e "$prefix/$f" ] || e2e_fail "install has no $f"
+  share/quibo/floor.bmp share/quibo/robot.wrl share/man/man6/quibo.6.gz; do
+  [ -e "$prefix/$f" ] || e2e_fail "install has no $f"
 done
 grep -qx 'Exec=quibo' "$prefix/share/applications/quibo.desktop" || e2e_fail "desktop entry does not start quibo"
 
@@ -18,13 +17,13 @@ e2e_start_display 1024x768
 
 # play LAUNCHER: starts it from / and plays until Esc ends the game with exit code 0.
 play() {
-    e2e_start_game_in / "$1"
-    game=$(e2e_pass_dialog)
-    # The score title comes only once the textures and models were found.
-    e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "$1: the installed game does not play"
-    e2e_keys "$game" Escape
-    rc=$(e2e_wait_exit) || e2e_fail "$1: Esc did not end the game"
-    [ "$rc" = 0 ] || e2e_fail "$1: exit code $rc after Esc"
+  e2e_start_game_in / "$1"
+  game=$(e2e_pass_dialog)
+  # The score title comes only once the textures and models were found.
+  e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "$1: the installed game does not play"
+  e2e_keys "$game" Escape
+  rc=$(e2e_wait_exit) || e2e_fail "$1: Esc did not end the game"
+  [ "$rc" = 0 ] || e2e_fail "$1: exit code $rc after Esc"
 }
 
 play "$prefix/games/quibo"

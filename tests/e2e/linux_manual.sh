@@ -2,39 +2,37 @@
 # The manual page quibo(6) as built: man reads it without a warning, and it
 # tells the synopsis with every option the program's --help names, the keys,
 # the demo files, the exit codes, the files and the environment.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-page=$2
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin E2E_LINUX E2E_MANUAL
 
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$e2e_work/warnings" ||
-    e2e_fail "man cannot read $page: $(cat "$e2e_work/warnings")"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$E2E_MANUAL" >/dev/null 2>"$e2e_work/warnings" ||
+  e2e_fail "man cannot read $E2E_MANUAL: $(cat "$e2e_work/warnings")"
 [ -s "$e2e_work/warnings" ] && e2e_fail "man warns: $(cat "$e2e_work/warnings")"
-LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>&1 | col -b >"$e2e_work/page.txt" || e2e_fail "man -l failed"
+LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$E2E_MANUAL" 2>&1 | col -b >"$e2e_work/page.txt" || e2e_fail "man -l failed"
 
 # section NAME: the page's text under that heading.
 section() { awk -v name="$1" '/^[A-Z]/ { on = ($0 == name); next } on' "$e2e_work/page.txt"; }
 
 for name in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "DEMO FILES" "EXIT STATUS" FILES ENVIRONMENT; do
-    grep -qx "$name" "$e2e_work/page.txt" || e2e_fail "no section $name"
+  grep -qx "$name" "$e2e_work/page.txt" || e2e_fail "no section $name"
 done
-env -u DISPLAY "$program" --help >"$e2e_work/help.txt" || e2e_fail "--help failed"
+env -u DISPLAY "$E2E_LINUX" --help >"$e2e_work/help.txt" || e2e_fail "--help failed"
 options=$(grep -oE -- '--[a-z]+' "$e2e_work/help.txt" | sort -u)
 [ -n "$options" ] || e2e_fail "--help names no option"
 for option in $options; do
-    section SYNOPSIS | grep -q -- "$option" || e2e_fail "the synopsis lacks $option"
-    section OPTIONS | grep -q -- "^ *$option" || e2e_fail "OPTIONS does not describe $option"
+  grep -q -- "$option" <<<"$(section SYNOPSIS)" || e2e_fail "the synopsis lacks $option"
+  grep -q -- "^ *$option" <<<"$(section OPTIONS)" || e2e_fail "OPTIONS does not describe $option"
 done
 for key in Left Up Ctrl Space Esc; do
-    section KEYS | grep -q "$key" || e2e_fail "KEYS lacks $key"
+  grep -q "$key" <<<"$(section KEYS)" || e2e_fail "KEYS lacks $key"
 done
 # Each code at the start of its entry.
 for code in 0 1 2 '128 \+ the signal'; do
-    section "EXIT STATUS" | grep -qE "^ *$code( |\$)" || e2e_fail "EXIT STATUS lacks $code"
+  grep -qE "^ *$code( |\$)" <<<"$(section "EXIT STATUS")" || e2e_fail "EXIT STATUS lacks $code"
 done
 for file in floor.bmp wall.bmp flare.bmp robot.wrl score.wrl; do
-    section FILES | grep -q "$file" || e2e_fail "FILES lacks $file"
+  grep -q "$file" <<<"$(section FILES)" || e2e_fail "FILES lacks $file"
 done
-section ENVIRONMENT | grep -q '^ *QUIBO_DATA' || e2e_fail "ENVIRONMENT lacks QUIBO_DATA"
-section "DEMO FILES" | grep -q checkpoint || e2e_fail "DEMO FILES says nothing of checkpoints"
+grep -q '^ *QUIBO_DATA' <<<"$(section ENVIRONMENT)" || e2e_fail "ENVIRONMENT lacks QUIBO_DATA"
+grep -q checkpoint <<<"$(section "DEMO FILES")" || e2e_fail "DEMO FILES says nothing of checkpoints"
 echo PASS

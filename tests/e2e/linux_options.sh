@@ -3,18 +3,17 @@
 # exit code 0, an unknown option or a demo option without its file name with
 # the usage on stderr and exit code 2, all before any window; words that are
 # not options are ignored, as ever.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin E2E_LINUX E2E_DATA
 
 usage="usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
        quibo --help | --version"
 
 # run ARG...: the program without a display, its streams and exit code apart.
 run() {
-    (cd "$e2e_work" && env -u DISPLAY timeout "$e2e_limit" "$program" "$@" >"$e2e_work/out" 2>"$e2e_work/err")
-    echo $? >"$e2e_work/rc"
+  local rc=0
+  (cd "$e2e_work" && env -u DISPLAY timeout "$e2e_limit" "$E2E_LINUX" "$@" >"$e2e_work/out" 2>"$e2e_work/err") || rc=$?
+  echo "$rc" >"$e2e_work/rc"
 }
 
 run --help
@@ -30,12 +29,12 @@ run --version
 
 # Refused: the reason, then the usage; nothing on stdout, no file made.
 while IFS='|' read -r says args; do
-    # shellcheck disable=SC2086
-    run $args
-    [ "$(cat "$e2e_work/rc")" = 2 ] || e2e_fail "$args: exit code $(cat "$e2e_work/rc")"
-    [ "$(cat "$e2e_work/err")" = "quibo: $says
+  # shellcheck disable=SC2086
+  run $args
+  [ "$(cat "$e2e_work/rc")" = 2 ] || e2e_fail "$args: exit code $(cat "$e2e_work/rc")"
+  [ "$(cat "$e2e_work/err")" = "quibo: $says
 $usage" ] || e2e_fail "$args: stderr $(cat "$e2e_work/err")"
-    [ -s "$e2e_work/out" ] && e2e_fail "$args: stdout $(cat "$e2e_work/out")"
+  [ -s "$e2e_work/out" ] && e2e_fail "$args: stdout $(cat "$e2e_work/out")"
 done <<EOT
 unknown option --play-demo|--play-demo game.txt
 unknown option -h|-h
@@ -48,8 +47,8 @@ EOT
 
 # Words that are not options change nothing: the game starts as ever.
 e2e_start_display 1024x768
-e2e_copy_data "$data"
-e2e_start_game "$program" play - game.txt
+e2e_copy_data
+e2e_start_game "$E2E_LINUX" play - game.txt
 game=$(e2e_pass_dialog)
 e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no game with plain words"
 e2e_keys "$game" Escape

@@ -3,22 +3,15 @@
 # the title, and Esc ending the program with exit code 0. With "openbox" as
 # the fourth argument, all of it under that window manager: the window's
 # outer size is the chosen size, and it asks for a close box only.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
-close_window=$3
-wm=${4:-}
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 1024x768
-[ "$wm" = openbox ] && e2e_start_wm
-e2e_copy_data "$data"
-e2e_start_game "$program"
+e2e_begin --display 1024x768 --data E2E_CLOSE_WINDOW
+e2e_start_game "$E2E_LINUX"
 
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no window captioned \"Quibo setup\""
 # 117, 10 and 276 x 178 dialog units; the toolkit keeps 20 pixels clear above
 # a window for its title bar, so its top is at 20 rather than 16.
-wait_geometry "$dialog" "176,20 414x289" || e2e_fail "dialog not at 176,20 414x289"
+e2e_wait_geometry "$dialog" "176,20 414x289" || e2e_fail "dialog not at 176,20 414x289"
 
 # The controls show the defaults: 640 x 480 chosen, bilinear on, full screen off.
 # A checked radio or box has a dark mark in it, so its area is darker. A first
@@ -27,37 +20,37 @@ wait_geometry "$dialog" "176,20 414x289" || e2e_fail "dialog not at 176,20 414x2
 radio() { e2e_mean "$e2e_work/dialog.png" "6x6+$1+$2"; }
 size320= size640= size1024= bilinear= fullscreen=
 defaults_shown() {
-    settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
-    size320=$(radio 35 78)
-    size640=$(radio 35 122)
-    size1024=$(radio 35 168)
-    bilinear=$(radio 172 114)
-    fullscreen=$(radio 172 140)
-    awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' &&
-        awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }'
+  e2e_settled_shot "$dialog" "$e2e_work/dialog.png" || return 1
+  size320=$(radio 35 78)
+  size640=$(radio 35 122)
+  size1024=$(radio 35 168)
+  bilinear=$(radio 172 114)
+  fullscreen=$(radio 172 140)
+  awk -v a="$size640" -v b="$size320" -v c="$size1024" 'BEGIN { exit !(a < b - 0.05 && a < c - 0.05) }' &&
+    awk -v a="$bilinear" -v b="$fullscreen" 'BEGIN { exit !(a < b - 0.05) }'
 }
 e2e_wait defaults_shown ||
-    e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
+  e2e_fail "not the defaults: sizes 320, 640, 1024 $size320 $size640 $size1024; bilinear, full screen $bilinear $fullscreen"
 
 # Esc and the close box leave the dialog open. The dialog handles events in
 # order, so once a click after them has checked 320 x 240 it has handled both;
 # a click on 640 x 480 then puts the default back.
 e2e_keys "$dialog" Escape
-"$close_window" "$dialog"
+"$E2E_CLOSE_WINDOW" "$dialog"
 # size_checked Y: the size button at that height has the dialog's one dark mark.
 size_checked() {
-    local shot="$e2e_work/sizes.png" at other
-    settled_shot "$dialog" "$shot" || return 1
-    at=$(e2e_mean "$shot" "6x6+35+$1")
-    for other in 78 122 168; do
-        [ "$other" = "$1" ] && continue
-        awk -v a="$at" -v b="$(e2e_mean "$shot" "6x6+35+$other")" 'BEGIN { exit !(a < b - 0.05) }' || return 1
-    done
+  local shot="$e2e_work/sizes.png" at other
+  e2e_settled_shot "$dialog" "$shot" || return 1
+  at=$(e2e_mean "$shot" "6x6+35+$1")
+  for other in 78 122 168; do
+    [ "$other" = "$1" ] && continue
+    awk -v a="$at" -v b="$(e2e_mean "$shot" "6x6+35+$other")" 'BEGIN { exit !(a < b - 0.05) }' || return 1
+  done
 }
 xdotool mousemove --window "$dialog" 38 81 click 1
 if ! e2e_wait size_checked 78; then
-    xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
-    e2e_fail "320 x 240 not checked by a click"
+  xdotool search --name '^Quibo setup$' >/dev/null || e2e_fail "dialog closed without Start"
+  e2e_fail "320 x 240 not checked by a click"
 fi
 xdotool mousemove --window "$dialog" 38 125 click 1
 e2e_wait size_checked 122 || e2e_fail "640 x 480 not checked again by a click"
@@ -72,20 +65,20 @@ e2e_wait_title "$game" "Quibo! You 0 : Robots 0 !" || e2e_fail "no score title"
 # so it stands so once the first score is in the title.
 outer=$(e2e_outer_geometry "$game")
 [ "$outer" = "192,144 640x480" ] || e2e_fail "game window with its frame at $outer, not 192,144 640x480, at the first tick"
-if [ "$wm" = openbox ]; then
-    # openbox's frame: 1 pixel at the sides and bottom, a 20-pixel title bar.
-    client=$(window_geometry "$game")
-    [ "$client" = "193,164 638x459" ] || e2e_fail "drawing area at $client, not 193,164 638x459"
-    # Moving and the close box only, a border, a title and the window menu.
-    hints=$(xprop -id "$game" _MOTIF_WM_HINTS)
-    [ "${hints#*= }" = "0x3, 0x24, 0x1a, 0x0, 0x0" ] || e2e_fail "window-manager hints: $hints"
-    actions=$(xprop -id "$game" _NET_WM_ALLOWED_ACTIONS)
-    for action in CLOSE MOVE; do
-        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "no $action: $actions"
-    done
-    for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
-        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" && e2e_fail "$action offered: $actions"
-    done
+if [ "${E2E_WM:-}" = openbox ]; then
+  # openbox's frame: 1 pixel at the sides and bottom, a 20-pixel title bar.
+  client=$(e2e_window_geometry "$game")
+  [ "$client" = "193,164 638x459" ] || e2e_fail "drawing area at $client, not 193,164 638x459"
+  # Moving and the close box only, a border, a title and the window menu.
+  hints=$(xprop -id "$game" _MOTIF_WM_HINTS)
+  [ "${hints#*= }" = "0x3, 0x24, 0x1a, 0x0, 0x0" ] || e2e_fail "window-manager hints: $hints"
+  actions=$(xprop -id "$game" _NET_WM_ALLOWED_ACTIONS)
+  for action in CLOSE MOVE; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "no $action: $actions"
+  done
+  for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" && e2e_fail "$action offered: $actions"
+  done
 fi
 # Standing still, the player lets robot 0 take the prize within a second.
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "robots' score did not reach the title"
@@ -99,7 +92,7 @@ grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32 x 32 icon"
 # game has handled the key before it. (openbox takes Alt+Esc for itself.)
 e2e_keys "$game" alt+Escape
 new_game=
-key_resets() { e2e_keys "$game" space && wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"; }
+key_resets() { e2e_keys "$game" space && e2e_wait_for 1 e2e_title_is "$game" "Quibo! You 0 : Robots 0 !"; }
 e2e_wait key_resets && new_game=1
 [ -s "$e2e_work/rc" ] && e2e_fail "Alt+Esc ended the game"
 [ -n "$new_game" ] || e2e_fail "Space after a capture did not start a new game"

@@ -3,51 +3,47 @@
 # cannot be read and a model that gives no object each have their line, and
 # nothing else is said. The game itself plays as with every file whole: its
 # demo, recorded with the broken files, verifies against the whole ones.
-set -u
-source "$(dirname "$0")/linux_lib.sh"
-program=$1
-data=$2
-replay=$3
+source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_start_display 1024x768
+e2e_begin --display 1024x768 E2E_LINUX E2E_DATA E2E_REPLAY
 
 # break_data HOW: one way of spoiling the data copy.
 break_data() {
-    local d=$e2e_work/data
-    case $1 in
-        floor-missing) rm "$d/floor.bmp" ;;
-        floor-cut) head -c 100 "$data/floor.bmp" >"$d/floor.bmp" ;;
-        # 8 bits a pixel in the header.
-        wall-8-bit) { head -c 28 "$data/wall.bmp" && printf '\010\000' && tail -c +31 "$data/wall.bmp"; } >"$d/wall.bmp" ;;
-        wall-short) printf 'BM not an image' >"$d/wall.bmp" ;;
-        flare-dir) rm "$d/flare.bmp" && mkdir "$d/flare.bmp" ;;
-        robot-texture-missing) rm "$d/robotface.bmp" ;;
-        # Cut inside the first point list: the reader gets no object.
-        robot-cut) awk '{ print } /point \[/ { exit }' "$data/robot.wrl" | sed '$ s/point \[.*/point [ 1 2/' >"$d/robot.wrl" ;;
-        prize-empty) : >"$d/score.wrl" ;;
-        two) rm "$d/floor.bmp" && : >"$d/score.wrl" ;;
-    esac
+  local d=$e2e_work/data
+  case $1 in
+    floor-missing) rm "$d/floor.bmp" ;;
+    floor-cut) head -c 100 "$E2E_DATA/floor.bmp" >"$d/floor.bmp" ;;
+    # 8 bits a pixel in the header.
+    wall-8-bit) { head -c 28 "$E2E_DATA/wall.bmp" && printf '\010\000' && tail -c +31 "$E2E_DATA/wall.bmp"; } >"$d/wall.bmp" ;;
+    wall-short) printf 'BM not an image' >"$d/wall.bmp" ;;
+    flare-dir) rm "$d/flare.bmp" && mkdir "$d/flare.bmp" ;;
+    robot-texture-missing) rm "$d/robotface.bmp" ;;
+    # Cut inside the first point list: the reader gets no object.
+    robot-cut) awk '{ print } /point \[/ { exit }' "$E2E_DATA/robot.wrl" | sed '$ s/point \[.*/point [ 1 2/' >"$d/robot.wrl" ;;
+    prize-empty) : >"$d/score.wrl" ;;
+    two) rm "$d/floor.bmp" && : >"$d/score.wrl" ;;
+  esac
 }
 
 while IFS='|' read -r how lines; do
-    rm -rf "$e2e_work/data" "$e2e_work/rc"
-    e2e_copy_data "$data"
-    break_data "$how" || e2e_fail "$how: cannot spoil the data"
-    demo=$e2e_work/$how.txt
-    e2e_start_game "$program" --record "$demo"
-    game=$(e2e_pass_dialog)
-    # Some hundred ticks: a robot catches the player, invisible or not.
-    e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "$how: no play"
-    e2e_keys "$game" Escape
-    rc=$(e2e_wait_exit) || e2e_fail "$how: Esc did not end the game"
-    [ "$rc" = 0 ] || e2e_fail "$how: exit code $rc: $(cat "$e2e_work/game.log")"
-    want=$(printf '%b' "$lines")
-    [ "$(cat "$e2e_work/game.log")" = "$want" ] ||
-        e2e_fail "$how: said
+  rm -rf "$e2e_work/data" "$e2e_work/rc"
+  e2e_copy_data
+  break_data "$how" || e2e_fail "$how: cannot spoil the data"
+  demo=$e2e_work/$how.txt
+  e2e_start_game "$E2E_LINUX" --record "$demo"
+  game=$(e2e_pass_dialog)
+  # Some hundred ticks: a robot catches the player, invisible or not.
+  e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "$how: no play"
+  e2e_keys "$game" Escape
+  rc=$(e2e_wait_exit) || e2e_fail "$how: Esc did not end the game"
+  [ "$rc" = 0 ] || e2e_fail "$how: exit code $rc: $(cat "$e2e_work/game.log")"
+  want=$(printf '%b' "$lines")
+  [ "$(cat "$e2e_work/game.log")" = "$want" ] ||
+    e2e_fail "$how: said
 $(cat "$e2e_work/game.log")
 not
 $want"
-    timeout "$e2e_program_limit" "$replay" --data "$data" --verify "$demo" >/dev/null || e2e_fail "$how: the game played otherwise"
+  timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$E2E_DATA" --verify "$demo" >/dev/null || e2e_fail "$how: the game played otherwise"
 done <<EOT
 floor-missing|quibo: floor.bmp: cannot read it (No such file or directory); the floor is drawn without it
 floor-cut|quibo: floor.bmp: cannot read it (cut short); the floor is drawn without it

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/gl/scene_files.h"
+#include "tests/support/scene_files.h"
+#include "tools/support/temp_dir.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ const std::string kRunLimit = "600";
 class ReplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeTempDir("quibo-replay-");
         ASSERT_FALSE(dir.empty());
         data = dir + "/data";
         ASSERT_TRUE(std::filesystem::create_directory(data));
@@ -52,10 +52,6 @@ protected:
         WriteSolidBmp(data + "/flare.bmp", 8, 8, 255, 255, 255);
         WriteModel(data + "/robot.wrl", {{-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.0f, 1.5f, 0.2f}});
         WriteModel(data + "/score.wrl", {{-0.3f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}});
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
     }
 
     // Runs the program in dir with the script on stdin; one that has not
@@ -88,7 +84,8 @@ protected:
         return run;
     }
 
-    std::string dir;
+    TempDir temp{"quibo-replay-"};
+    const std::string dir = temp.path;
     std::string data;
 };
 

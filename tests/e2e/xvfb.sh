@@ -1,6 +1,6 @@
 # A fresh virtual display for one end-to-end test, the waits for what it
-# shows, and what a failure tells. Sourced, not run, by the Linux and the
-# Windows tests alike.
+# shows, and what a failure tells. Sourced by e2e_lib.sh, the library of the
+# Linux and the Windows tests alike.
 
 # The limits of every end-to-end test, in seconds, here and nowhere else. A
 # pass never waits one out, only a failure does, so they are set for a
@@ -8,18 +8,18 @@
 e2e_limit=60            # a window, a title, a box, a picture, an exit, a file
 e2e_program_limit=600   # each program a test starts: the test ends it if it is still running
 
-# xvfb_start WIDTHxHEIGHT DIR [OPTION...]: an Xvfb (with GLX, for the games'
+# e2e_xvfb_start WIDTHxHEIGHT DIR [OPTION...]: an Xvfb (with GLX, for the games'
 # OpenGL, unless an option takes it away) on a display number it picks itself,
-# under a time limit. Sets DISPLAY and xvfb_pid; fails when the server does not come up.
+# under a time limit. Sets DISPLAY and e2e_xvfb_pid; fails when the server does not come up.
 # It never resets: a server whose last client has gone closes its sockets
 # and starts afresh, and a game that connects meanwhile finds no server.
-xvfb_start() {
+e2e_xvfb_start() {
   local size=$1 dir=$2
   shift 2
   rm -f "$dir/display"
   timeout "$e2e_program_limit" Xvfb -displayfd 3 -screen 0 "${size}x24" +extension GLX -nolisten tcp -noreset "$@" 3>"$dir/display" 2>"$dir/xvfb.log" &
-  xvfb_pid=$!
-  wait_for "$e2e_limit" test -s "$dir/display" || return 1
+  e2e_xvfb_pid=$!
+  e2e_wait_for "$e2e_limit" test -s "$dir/display" || return 1
   export DISPLAY=":$(head -n1 "$dir/display")"
 }
 
@@ -27,10 +27,10 @@ xvfb_start() {
 # to a time limit: a new window is mapped before it is painted, and a busy
 # machine (or a first start that builds the font cache) paints it late.
 
-# wait_for SECONDS COMMAND...: runs the command until it succeeds; fails once
+# e2e_wait_for SECONDS COMMAND...: runs the command until it succeeds; fails once
 # the seconds have passed without. For a wait that tries again (a click, a
 # key) once a short while has passed; every other wait is e2e_wait.
-wait_for() {
+e2e_wait_for() {
   local end=$((SECONDS + $1))
   shift
   until "$@"; do
@@ -41,7 +41,7 @@ wait_for() {
 
 # e2e_wait COMMAND...: runs the command until it succeeds, up to e2e_limit.
 e2e_wait() {
-  wait_for "$e2e_limit" "$@"
+  e2e_wait_for "$e2e_limit" "$@"
 }
 
 # e2e_stacks PID: the stack of every thread of each program under PID (the
@@ -84,27 +84,28 @@ e2e_report() {
   return 0
 }
 
-# window_geometry ID: "X,Y WIDTHxHEIGHT" of the window on the screen.
-window_geometry() {
+# e2e_window_geometry ID: "X,Y WIDTHxHEIGHT" of the window on the screen.
+e2e_window_geometry() {
   xwininfo -id "$1" 2>/dev/null |
     awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x","y" "w"x"h}'
 }
 
-# wait_geometry ID "X,Y WIDTHxHEIGHT": waits until the window stands there at
-# that size; on failure says where it is.
-wait_geometry() {
-  local at
-  geometry_is() { at=$(window_geometry "$1"); [ "$at" = "$2" ]; }
+# e2e_wait_geometry ID "X,Y WIDTHxHEIGHT" [MEASURE]: waits until the window
+# stands there at that size, as the command MEASURE ID gives it
+# (e2e_window_geometry unless told); on failure says where it is.
+e2e_wait_geometry() {
+  local at measure=${3:-e2e_window_geometry}
+  geometry_is() { at=$("$measure" "$1"); [ "$at" = "$2" ]; }
   e2e_wait geometry_is "$1" "$2" && return 0
   echo "window $1 at $at, not $2" >&2
   return 1
 }
 
-# settled_shot WINDOW FILE [GEOMETRY]: a picture of the window (or of a part of
+# e2e_settled_shot WINDOW FILE [GEOMETRY]: a picture of the window (or of a part of
 # it) once it is painted: more than one colour, and the same in two shots in a
 # row a fifth of a second apart.
 # For a window whose picture stands still, such as a dialog.
-settled_shot() {
+e2e_settled_shot() {
   local last="$2.last.png" crop=()
   [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
   rm -f "$last"

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "offscreen/offscreen.h"
+#include "tools/support/temp_dir.h"
 #include "texture/texture.h"
 
 namespace {
@@ -24,30 +23,22 @@ bool Ready() {
 }
 
 // The input file, in a directory made for the run and removed when it ends.
-struct InputFile {
-    std::string dir;
-    std::string path;
-    InputFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quibo-bmp-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        path = dir + "/input.bmp";
-    }
-    ~InputFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+const std::string& InputPath() {
+    static const TempDir dir("quibo-bmp-fuzz-");
+    static const std::string path = dir.path + "/input.bmp";
+    if (dir.path.empty()) std::abort();
+    return path;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Ready()) return 0;
-    static const InputFile input;
-    FILE* file = std::fopen(input.path.c_str(), "wb");
+    const std::string& path = InputPath();
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) std::abort();
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     if (std::fclose(file) != 0 || !written) std::abort();
-    TexLoadAt(input.path.c_str(), kSlot);
+    TexLoadAt(path.c_str(), kSlot);
     return 0;
 }

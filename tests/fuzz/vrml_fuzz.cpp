@@ -7,24 +7,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "offscreen/offscreen.h"
 #include "render/render.h"
+#include "tools/support/temp_dir.h"
 #include "texture/texture.h"
 #include "vrml/vrml.h"
 
 namespace {
 
-char workDir[] = "/tmp/quibo-vrml-fuzz-XXXXXX";
 char fuzzerDir[4096];
 
-// Removes the run's directory when the fuzzer exits.
-void RemoveWorkDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir, ignored);
+// The run's own directory, removed when the fuzzer exits.
+const std::string& WorkDir() {
+    static const TempDir dir("quibo-vrml-fuzz-");
+    return dir.path;
 }
 
 bool WriteFile(const char* path, const void* data, size_t size) {
@@ -50,11 +48,10 @@ const char kScoreModel[] =
     "normalIndex [\n0, 0, 0, -1,\n]\ntextureCoordIndex [\n0, 1, 2, -1,\n]\n}\n";
 
 bool Prepare() {
-    if (!mkdtemp(workDir) || !getcwd(fuzzerDir, sizeof fuzzerDir)) return false;
-    std::atexit(RemoveWorkDir);
+    if (WorkDir().empty() || !getcwd(fuzzerDir, sizeof fuzzerDir)) return false;
     if (!CreateOffscreenContext(64, 64)) return false;
     TexInit(100);
-    if (chdir(workDir) != 0) return false;
+    if (chdir(WorkDir().c_str()) != 0) return false;
     const bool written = WriteTexture() && WriteFile("score.wrl", kScoreModel, sizeof kScoreModel - 1);
     return chdir(fuzzerDir) == 0 && written;
 }
@@ -74,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready) std::abort();
     // Texture names in an input resolve in, and the report lands in, a
     // directory of the run's own; the fuzzer reads its corpus from its own.
-    if (chdir(workDir) != 0) std::abort();
+    if (chdir(WorkDir().c_str()) != 0) std::abort();
     if (!WriteFile("robot.wrl", data, size)) std::abort();
     // Start every input with slot 1 free, so the table never fills.
     texTable.nextTexSlot = 1;

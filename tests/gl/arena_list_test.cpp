@@ -3,8 +3,8 @@
 
 #include "gl/gl.h"
 #include "render/render.h"
-#include "tests/gl/feedback.h"
-#include "tests/gl/gl_test.h"
+#include "tests/support/feedback.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 

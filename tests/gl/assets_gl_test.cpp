@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gl/gl.h"
-#include "tests/gl/gl_test.h"
+#include "tests/support/gl_test.h"
 #include "texture/texture.h"
 #include "vrml/vrml.h"
 

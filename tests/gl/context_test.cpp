@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "gl/gl.h"
-#include "tests/gl/gl_test.h"
+#include "tests/support/gl_test.h"
 
 using ContextTest = GLTest;
 

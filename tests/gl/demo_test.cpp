@@ -25,9 +25,10 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/recording_platform.h"
-#include "tests/gl/scene_files.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/recording_platform.h"
+#include "tests/support/scene_files.h"
+#include "tools/support/temp_dir.h"
 
 namespace {
 
@@ -64,13 +65,10 @@ protected:
         ResetEvents();
         clockMs = 0;
         SetDemoClock(TestClock);
-        dir = MakeTempDir("quibo-demo-");
         ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
         SetDemoClock(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     std::string Write(const std::string& name, const std::string& text) {
@@ -94,7 +92,8 @@ protected:
         return StartDemo(options, "quibo (test)");
     }
 
-    std::string dir;
+    TempDir temp{"quibo-demo-"};
+    const std::string dir = temp.path;
 };
 
 const char kHeader[] = "# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter bilinear\n# fullscreen 0\n";

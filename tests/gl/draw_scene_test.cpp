@@ -6,9 +6,10 @@
 #include "render/render.h"
 #include <gmock/gmock.h>
 
-#include "tests/gl/feedback.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/render_test_host.h"
+#include "tests/support/feedback.h"
+#include "tests/support/game_builder.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/render_test_host.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ class DrawSceneTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        game = GameState{};
-        PlaceRobots();
+        StartFreshGame();
         flareTexture = 3;
         glDeleteLists(1, 3);
         testAreaWidth = 64;

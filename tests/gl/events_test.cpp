@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,10 +12,12 @@
 #include "render/render.h"
 #include "shell/events.h"
 #include "shell/start.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/recording_platform.h"
-#include "tests/gl/render_test_host.h"
-#include "tests/gl/scene_files.h"
+#include "tests/support/game_builder.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/recording_platform.h"
+#include "tests/support/render_test_host.h"
+#include "tests/support/scene_files.h"
+#include "tools/support/temp_dir.h"
 #include "texture/texture.h"
 
 namespace {
@@ -45,34 +46,6 @@ void ExpectSameState(const GameState& want, const GameState& got) {
         SAME(robots[i].heading);
     }
 #undef SAME
-}
-
-// A game in the middle of play: every field away from its start value.
-GameState MidGame() {
-    GameState s;
-    s.playerX = 1.5f;
-    s.playerZ = -2.25f;
-    s.viewAngle = 366.0f;
-    s.moveAngle = 96.0f;
-    s.stepX = 0.2f;
-    s.stepZ = -0.1f;
-    s.prizeX = -3.5f;
-    s.prizeZ = 6.25f;
-    s.prizeSpin = 42.0f;
-    s.robotTilt = -2.1f;
-    s.robotTiltRate = -0.7f;
-    s.flareSize = 1.3f;
-    s.chaser = 1;
-    s.keyLeft = 1;
-    s.keyUp = 1;
-    s.keyZ = 1;
-    s.bilinear = 0;
-    s.resIndex = 4;
-    s.scorePlayer = 3;
-    s.scoreRobots = 5;
-    s.robots[0] = Robot{-7.5f, 2.0f, 123.0f};
-    s.robots[1] = Robot{6.0f, -1.0f, 300.0f};
-    return s;
 }
 
 class EventsTest : public GLTest {
@@ -251,7 +224,6 @@ class StartGameTest : public EventsTest {
 protected:
     void SetUp() override {
         EventsTest::SetUp();
-        dir = MakeTempDir("quibo-start-");
         ASSERT_FALSE(dir.empty());
         for (const char* name : {"floor.bmp", "wall.bmp", "flare.bmp", "skin.bmp"}) {
             WriteSolidBmp(dir + "/" + name, 8, 8, 10, 20, 30);
@@ -269,10 +241,10 @@ protected:
     }
     void TearDown() override {
         ASSERT_EQ(chdir("/"), 0);
-        std::filesystem::remove_all(dir);
         TexFree();
     }
-    std::string dir;
+    TempDir temp{"quibo-start-"};
+    const std::string dir = temp.path;
 };
 
 // A model file that cannot be read ends the start there, with its name and

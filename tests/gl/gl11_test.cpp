@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gl/web/gl11.h"
-#include "tests/gl/gl_test.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/render_test_host.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/render_test_host.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // know, as a recorded demo holds them.
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,9 +11,10 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/input.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/recording_platform.h"
-#include "tests/gl/scene_files.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/recording_platform.h"
+#include "tests/support/scene_files.h"
+#include "tools/support/temp_dir.h"
 
 namespace {
 
@@ -25,12 +25,8 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         ResetEvents();
-        dir = MakeTempDir("quibo-keys-");
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        ASSERT_FALSE(temp.path.empty());
+        dir = temp.path;
     }
 
     // The event lines of a demo recorded while the records are delivered, ended by Esc.
@@ -50,6 +46,7 @@ protected:
         return lines;
     }
 
+    TempDir temp{"quibo-keys-"};
     std::string dir;
 };
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,9 +11,10 @@
 #include "gl/gl.h"
 #include "render/render.h"
 #include "texture/texture.h"
-#include "tests/gl/feedback.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/scene_files.h"
+#include "tests/support/feedback.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/scene_files.h"
+#include "tools/support/temp_dir.h"
 
 namespace {
 
@@ -25,15 +25,13 @@ class LoadPropsTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        dir = MakeTempDir("quibo-props-");
         ASSERT_FALSE(dir.empty());
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void TearDown() override {
-        if (dir.empty()) return;
-        EXPECT_EQ(chdir("/"), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        if (!dir.empty()) {
+            EXPECT_EQ(chdir("/"), 0);
+        }
     }
     void Load(const Vertices& robot, const Vertices& prize) {
         WriteModel(dir + "/robot.wrl", robot);
@@ -41,7 +39,8 @@ protected:
         VRMLFailure failure;
         ASSERT_EQ(LoadProps(&failure), 1) << failure.path << ": " << failure.reason;
     }
-    std::string dir;
+    TempDir temp{"quibo-props-"};
+    const std::string dir = temp.path;
 };
 
 // The positions of every vertex that list draws, seen with no culling.

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gl/vrml_files.h"
+#include "tests/support/vrml_files.h"
 
 namespace {
 

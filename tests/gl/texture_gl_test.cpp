@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gl/gl.h"
-#include "tests/gl/gl_test.h"
-#include "tests/unit/bmp_file.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/bmp_file.h"
 #include "texture/texture.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,9 +18,9 @@
 #include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/timedemo.h"
-#include "tests/gl/gl_test.h"
-#include "tests/gl/recording_platform.h"
-#include "tests/gl/scene_files.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/recording_platform.h"
+#include "tools/support/temp_dir.h"
 
 namespace {
 
@@ -41,16 +40,10 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         ResetEvents();
-        dir = MakeTempDir("quibo-timedemo-");
         ASSERT_FALSE(dir.empty());
-        demo = dir + "/demo.txt";
         Record(demo, 39);
     }
-    void TearDown() override {
-        ResetTimedemo();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { ResetTimedemo(); }
 
     int Start(std::vector<const char*> args) {
         args.insert(args.begin(), "quibo");
@@ -90,8 +83,9 @@ protected:
         return tail;
     }
 
-    std::string dir;
-    std::string demo;
+    TempDir temp{"quibo-timedemo-"};
+    const std::string dir = temp.path;
+    const std::string demo = dir + "/demo.txt";
 };
 
 // Each reading of the test clock is 1 ms on: every frame takes 1 ms.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gl/gl_test.h"
+#include "tests/support/gl_test.h"
 #include "vrml/vrml.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gl/gl_test.h"
-#include "tests/gl/vrml_files.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/vrml_files.h"
 #include "texture/texture.h"
 #include "vrml/vrml.h"
 

@@ -3,22 +3,11 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "tests/support/game_builder.h"
 
 TEST(GameState, NewGameResetsOnlyPlayerRobotsScoresAndAlive) {
-    game = GameState{};
-    game.playerX = 3.0f;
-    game.playerZ = -2.0f;
-    game.viewAngle = 366.0f;
-    game.stepX = 0.25f;
-    game.prizeX = -5.13f;
-    game.prizeSpin = 42.0f;
-    game.chaser = 1;
-    game.keyUp = 1;
+    game = MidGame();
     game.playerAlive = 0;
-    game.scorePlayer = 3;
-    game.scoreRobots = 5;
-    game.robots[0] = Robot{1.0f, 2.0f, 90.0f};
-    game.robots[1] = Robot{-1.0f, 7.0f, 180.0f};
     game.randState = 987654321u;
     GameState want = game;
     want.playerX = 0.0f;
@@ -34,5 +23,5 @@ TEST(GameState, NewGameResetsOnlyPlayerRobotsScoresAndAlive) {
     EXPECT_EQ(std::memcmp(&game, &want, sizeof game), 0);
     EXPECT_EQ(game.robots[1].x, -4.0f);
     EXPECT_EQ(game.viewAngle, 366.0f);
-    EXPECT_EQ(game.prizeX, -5.13f);
+    EXPECT_EQ(game.prizeX, -3.5f);
 }

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "game/game.h"
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_builder.h"
 
 using LongRun = GameTest;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_builder.h"
 
 using PlayerMotion = GameTest;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_builder.h"
 
 using Robots = GameTest;
 

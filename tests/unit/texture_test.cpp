@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/bmp_file.h"
+#include "tests/support/bmp_file.h"
 #include "texture/texture.h"
 
 TEST(SwapRB, ExchangesFirstAndThirdByteOfEveryTriple) {

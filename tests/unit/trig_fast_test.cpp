@@ -17,7 +17,7 @@
 
 #include "game/game.h"
 #include "game/trig.h"
-#include "tests/unit/trig_cases.h"
+#include "tests/support/trig_cases.h"
 #include "tests/unit/trig_oracle.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "tests/unit/trig_cases.h"
+#include "tests/support/trig_cases.h"
 #include "tests/unit/trig_oracle.h"
 
 namespace {

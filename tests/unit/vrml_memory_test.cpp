@@ -10,10 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <gtest/gtest.h>
 
+#include "tools/support/temp_dir.h"
 #include "vrml/vrml.h"
 
 namespace {
@@ -28,15 +28,7 @@ constexpr uint64_t kArraysCap = uint64_t(2) << 30;
 
 class VRMLMemoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quibo-vrml-memory-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     // head, then count copies of line, then tail, then lines of x up to size
     // bytes: the padding holds nothing the reader counts.
@@ -69,7 +61,8 @@ protected:
         return path;
     }
 
-    std::string dir;
+    TempDir temp{"quibo-vrml-memory-"};
+    const std::string dir = temp.path;
 };
 
 // The reader's worst cases, one a byte: a minus sign in a coordinate index
