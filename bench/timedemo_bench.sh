@@ -66,4 +66,4 @@ for _ in $(seq "$runs"); do
     fi
   done
 done
-/usr/bin/python3 bench/web_timedemo.py "$page" "$runs" "$work/run/demo-640x480.txt" "$work/run/demo-1024x768.txt"
+/usr/bin/python3 bench/web_bench.py --timedemo "$page" "$runs" "$work/run/demo-640x480.txt" "$work/run/demo-1024x768.txt"
