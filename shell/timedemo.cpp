@@ -75,6 +75,12 @@ int StartTimedemo(const char* logPath) {
     // Opened as the recorder opens its file: a regular file only, never
     // waited on, and one program writing into it at a time.
     timedemo.log = OpenRecordFile(logPath, &timedemo.logSize, &status);
+    // A line at the end of a demo (the one being timed, say) would spoil it.
+    if (timedemo.log && timedemo.logSize > 0 && LooksLikeDemo(timedemo.log)) {
+        CloseLog();
+        SayLogFailure("open", "it is a demo, which the line would spoil");
+        return 1;
+    }
     if (timedemo.log) return 0;
     if (status == RecordFileStatus::Failed) SayLogFailure("open", std::strerror(errno));
     if (status == RecordFileStatus::NotRegular) SayLogFailure("open", "not a regular file");

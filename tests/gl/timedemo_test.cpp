@@ -146,7 +146,8 @@ TEST_F(TimedemoTest, TheResultIsAddedToTheLog) {
     EXPECT_EQ(ReadAll(log), std::string("an earlier run\n") + kResult + "\n" + kResult + "\n");
 }
 
-// A log that cannot be opened stops the run before it begins, with 1.
+// A log that cannot be opened stops the run before it begins, with 1; a demo
+// is no log.
 TEST_F(TimedemoTest, ALogThatCannotBeOpenedIsRefusedAtTheStart) {
     const std::string missing = dir + "/no such dir/log.txt";
     struct Case {
@@ -157,13 +158,16 @@ TEST_F(TimedemoTest, ALogThatCannotBeOpenedIsRefusedAtTheStart) {
         {missing, "error cannot open the timedemo log " + missing + ": " + std::strerror(ENOENT)},
         {dir, "error cannot open the timedemo log " + dir + ": not a regular file"},
         {"/dev/null", "error cannot open the timedemo log /dev/null: not a regular file"},
+        {demo, "error cannot open the timedemo log " + demo + ": it is a demo, which the line would spoil"},
     };
+    const std::string before = ReadAll(demo);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
         platformCalls.clear();
         EXPECT_EQ(Start({"--timedemo", demo.c_str(), "--timedemo-log", c.log.c_str()}), 1);
         EXPECT_THAT(platformCalls, ElementsAre(c.says));
     }
+    EXPECT_EQ(ReadAll(demo), before);
 }
 
 // A log that cannot take the line (here the file-size limit, as a full disk)
