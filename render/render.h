@@ -31,6 +31,7 @@ int LoadProps(VRMLFailure* failure);
 struct PropLoad {
     const char* path;
     uint32_t objectCount;
+    VRMLCut cut;  // where its file was cut short, if it was
     int firstSlot;
     int endSlot;
 };

@@ -14,15 +14,19 @@
 #include <vector>
 
 #include "game/game.h"
+#include "files/files.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/script.h"
 #include "shell/timedemo.h"
-#include "texture/texture.h"
 
 namespace {
 
 // Written at least this often, so a crash or a kill loses no more than a second.
 constexpr std::int64_t kFlushPeriodMs = 500;
+// A recording is made in a file beside the one named, which it replaces once
+// it holds a checkpoint: until then the file named stays as it was.
+constexpr char kRecordingSuffix[] = ".recording";
 
 std::int64_t SteadyMs() {
     using namespace std::chrono;
@@ -34,6 +38,11 @@ DemoClock demoClock = SteadyMs;
 struct Recorder {
     FILE* file = nullptr;
     std::string path;
+    // The same two as full paths, which the program's later change of its
+    // working directory leaves naming the same files.
+    std::string fullPath;
+    std::string beside;  // the file recorded into until it is placed at fullPath
+    int placed = 0;
     std::string program;
     std::string text;   // lines not yet written
     int runTicks = 0;   // timer events since the last line
@@ -45,6 +54,7 @@ struct Recorder {
     std::int64_t wholeTick = 0;
     size_t textWhole = 0;  // the same in text, 0 while it holds none
     std::int64_t textWholeTick = 0;
+    int textHasCheckpoint = 0;
     int failed = 0;
     std::int64_t lastFlushMs = 0;
 };
@@ -52,9 +62,7 @@ struct Recorder {
 struct Player {
     FILE* file = nullptr;
     std::string path;
-    DemoReader reader;
-    DemoTrace trace;
-    int ticksLeft = 0;  // of the run being played
+    CommandWalk walk;  // every checkpoint held against the game
     int ended = 0;
     int playedToEnd = 0;
 };
@@ -82,13 +90,26 @@ void StopRecording() {
     }
 }
 
+// A recording that never took the named file's place is given up: the file
+// beside goes, and the one named is left as it was.
+void DropRecording() {
+    StopRecording();
+    std::remove(recorder.beside.c_str());
+}
+
 // A line cut off by the failed write would fail the whole demo's check, so
 // the file goes back to its last whole checkpoint and keeps all before it.
 void StopAfterFailedWrite(int error) {
     recorder.failed = 1;
+    const char* path = recorder.path.c_str();
+    if (!recorder.placed) {
+        DropRecording();
+        Say("cannot write demo file %s: %s; recording stopped; the file is left as it was", path,
+            std::strerror(error));
+        return;
+    }
     const int cut = CutRecordFile(recorder.file, recorder.whole);
     StopRecording();
-    const char* path = recorder.path.c_str();
     if (cut && recorder.whole == 0) {
         Say("cannot write demo file %s: %s; recording stopped; the file is left empty", path, std::strerror(error));
     } else if (cut) {
@@ -98,6 +119,19 @@ void StopAfterFailedWrite(int error) {
         Say("cannot write demo file %s: %s; recording stopped, and the file cannot be cut back to tick %" PRId64,
             path, std::strerror(error), recorder.wholeTick);
     }
+}
+
+// The recording, with its first checkpoint written, takes the named file's place.
+void Place() {
+    if (PlaceRecordFile(recorder.beside.c_str(), recorder.fullPath.c_str())) {
+        recorder.placed = 1;
+        return;
+    }
+    const int error = errno;
+    recorder.failed = 1;
+    DropRecording();
+    Say("cannot put demo file %s in place: %s; recording stopped; the file is left as it was",
+        recorder.path.c_str(), std::strerror(error));
 }
 
 // Writes out what is waiting; a failed write stops the recording, with a word why.
@@ -112,9 +146,11 @@ void Flush() {
             recorder.wholeTick = recorder.textWholeTick;
         }
         recorder.written += size;
+        if (!recorder.placed && recorder.textHasCheckpoint) Place();
     }
     recorder.text.clear();
     recorder.textWhole = 0;
+    recorder.textHasCheckpoint = 0;
     recorder.lastFlushMs = demoClock();
 }
 
@@ -140,6 +176,7 @@ void WriteCheckpoint() {
          recorder.trace.hash);
     recorder.textWhole = recorder.text.size();
     recorder.textWholeTick = recorder.trace.tick;
+    recorder.textHasCheckpoint = 1;
 }
 
 void FlushWhenDue() {
@@ -148,10 +185,20 @@ void FlushWhenDue() {
     Flush();
 }
 
-// A process that ends without closing the game keeps what it played.
+// A process that ends without closing the game keeps what it played, with
+// a checkpoint of where it ended; one that played no tick (quit in the
+// dialog, a failed start) leaves the named file as it was.
 void FlushAtExit() {
     if (!recorder.file) return;
-    WriteTicks();
+    if (!recorder.placed && recorder.trace.tick == 0) {
+        DropRecording();
+        return;
+    }
+    if (recorder.placed) {
+        WriteTicks();
+    } else {
+        WriteCheckpoint();
+    }
     Flush();
     StopRecording();
 }
@@ -190,16 +237,17 @@ void EndPlaying() {
 int StartPlaying(const char* path) {
     player = Player{};
     std::uint64_t size = 0;
-    FILE* file = OpenRegularFile(path, false, &size);
+    FileStatus status;
+    FILE* file = OpenDemoFile(path, &size, &status);
     if (!file) {
-        Say("cannot read demo file %s: %s", path, errno ? std::strerror(errno) : "not a regular file");
+        Say("cannot read demo file %s: %s", path, FileStatusText(status));
         return 2;
     }
     // The whole demo is checked before the game starts, so a bad line never
     // shows in the middle of play.
     char error[kDemoErrorSize];
     DemoSettings settings;
-    if (!OpenDemo(file, &player.reader, &settings, error)) {
+    if (!StartWalk(&player.walk, file, 0, 1, &settings, error)) {
         std::fclose(file);
         Say("%s: %s", path, error);
         return 2;
@@ -214,19 +262,49 @@ int StartPlaying(const char* path) {
     return 0;
 }
 
+// Why the file at path may not be recorded over, or null when it may: a
+// missing or empty file, or a demo, its whole header read as the player
+// reads it, that no program records into. Any other file is the player's.
+const char* TargetRefusal(const char* path) {
+    std::uint64_t size = 0;
+    FileStatus status;
+    FILE* file = OpenDemoFile(path, &size, &status);
+    if (!file) return status == FileStatus::Failed && errno == ENOENT ? nullptr : FileStatusText(status);
+    const int demo = size == 0 || HasDemoHeader(file);
+    std::fclose(file);
+    return demo ? nullptr : "the file is there and is not a demo; it is left as it is";
+}
+
 int StartRecording(const char* path, const char* program) {
     recorder = Recorder{};
-    std::uint64_t size = 0;
-    RecordFileStatus status;
-    FILE* file = OpenRecordFile(path, &size, &status);
-    const char* refusal = nullptr;
-    if (status == RecordFileStatus::Failed) refusal = std::strerror(errno);
-    if (status == RecordFileStatus::NotRegular) refusal = "not a regular file";
-    if (status == RecordFileStatus::Busy) refusal = "another program is recording into it";
-    // An older demo is replaced; any other file of the player's is kept.
-    if (file && size > 0 && !LooksLikeDemo(file)) refusal = "the file is there and is not a demo; it is left as it is";
-    if (file && !refusal && !CutRecordFile(file, 0)) refusal = std::strerror(errno);
-    if (refusal) {
+    recorder.fullPath = FullPath(path);
+    recorder.beside = recorder.fullPath + kRecordingSuffix;
+    const std::string besideName = std::string(path) + kRecordingSuffix;
+    const char* beside = recorder.beside.c_str();
+    char refusal[2 * kDemoErrorSize] = "";
+    FILE* file = nullptr;
+    if (const char* why = TargetRefusal(path)) {
+        std::snprintf(refusal, sizeof refusal, "%s", why);
+    } else {
+        std::uint64_t size = 0;
+        FileStatus status;
+        file = OpenRecordFile(beside, &size, &status);
+        // What a recording killed before its first checkpoint left beside
+        // may go. A refusal of the file beside is said of the file named.
+        if (!file) {
+            std::snprintf(refusal, sizeof refusal, "%s", FileStatusText(status));
+        } else if (size > 0 && !HasDemoHeader(file)) {
+            std::snprintf(refusal, sizeof refusal, "%s is there and is not a demo; it is left as it is",
+                          besideName.c_str());
+        } else if (const char* again = TargetRefusal(path)) {
+            // Asked again under the lock: a recorder that placed its file
+            // meanwhile holds it now.
+            std::snprintf(refusal, sizeof refusal, "%s", again);
+        } else if (!CutRecordFile(file, 0)) {
+            std::snprintf(refusal, sizeof refusal, "%s", std::strerror(errno));
+        }
+    }
+    if (refusal[0] != '\0') {
         Say("cannot create demo file %s: %s", path, refusal);
         if (file) std::fclose(file);
         return 1;
@@ -397,52 +475,24 @@ void RecordDemoTick() {
 
 int NextDemoCommand(DemoCommand* command, int* exitCode) {
     *exitCode = -1;
+    if (player.ended) return 0;
     char error[kDemoErrorSize];
-    while (!player.ended) {
-        if (player.ticksLeft > 0) {
-            --player.ticksLeft;
-            *command = DemoCommand{DemoEvent::Tick, 1};
-            return 1;
-        }
-        DemoItem item;
-        if (!ReadDemoItem(&player.reader, &item, error)) {
-            // Checked at the start; only a file changed since gets here.
-            EndPlaying();
-            Say("%s: %s", player.path.c_str(), error);
-            *exitCode = 2;
-            return 0;
-        }
-        if (item.kind == DemoItemKind::End) {
-            EndPlaying();
-            player.playedToEnd = 1;
-            *exitCode = 0;
-            return 0;
-        }
-        if (item.kind == DemoItemKind::Checkpoint) {
-            if (!CheckpointMatches(item.checkpoint, player.trace, game.scorePlayer, game.scoreRobots)) {
-                EndPlaying();
-                Say("%s: line %" PRId64 ": the game differs from the checkpoint at tick %" PRId64, player.path.c_str(),
-                    player.reader.line, item.checkpoint.tick);
-                *exitCode = 1;
-                return 0;
-            }
-        } else if (item.command.event == DemoEvent::Tick) {
-            player.ticksLeft = item.command.value;
-        } else {
-            // The event that ends the game is the last one played.
-            const DemoEvent event = item.command.event;
-            if (event == DemoEvent::Close || (event == DemoEvent::Char && item.command.value == kCharEscape)) {
-                EndPlaying();
-                player.playedToEnd = 1;
-            }
-            *command = item.command;
-            return 1;
-        }
+    if (!NextWalkCommand(&player.walk, command, exitCode, error)) {
+        EndPlaying();
+        player.playedToEnd = *exitCode == 0;
+        if (*exitCode != 0) Say("%s: %s", player.path.c_str(), error);
+        return 0;
     }
-    return 0;
+    // The event that ends the game is the last one played.
+    const DemoEvent event = command->event;
+    if (event == DemoEvent::Close || (event == DemoEvent::Char && command->value == kCharEscape)) {
+        EndPlaying();
+        player.playedToEnd = 1;
+    }
+    return 1;
 }
 
 void PlayedDemoTick() {
     char line[kTraceLineSize];
-    TraceTick(&player.trace, line);
+    WalkTicked(&player.walk, line);
 }

@@ -83,12 +83,17 @@ struct DemoReader {
     std::int64_t line = 0;   // the last line read
     std::int64_t ticks = 0;  // timer events in the lines read so far
     std::int64_t checkpointDue = kDemoCheckpointTicks;
+    int seen = 0;      // the header lines read, one bit each
+    int inHeader = 1;  // no event or checkpoint read yet
 };
 
 constexpr int kDemoErrorSize = 200;
 
 // 1 when the first line says the stream is a demo; the stream is then back at its start.
 int LooksLikeDemo(FILE* stream);
+// 1 when the stream's whole header, up to its first event or checkpoint,
+// reads as the player reads it; the stream is left anywhere.
+int HasDemoHeader(FILE* stream);
 // The version line and the settings. 1 on success, 0 with the reason in error.
 int ReadDemoHeader(DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]);
 // The next event or checkpoint; End at the end of the file. 1, or 0 with the reason.
@@ -96,22 +101,6 @@ int ReadDemoItem(DemoReader* reader, DemoItem* item, char error[kDemoErrorSize])
 // Checks every line of a seekable stream, then leaves the reader on it at the
 // first event, with the settings read. 1 on success, 0 with the reason.
 int OpenDemo(FILE* stream, DemoReader* reader, DemoSettings* settings, char error[kDemoErrorSize]);
-
-// The recorder's file, opened and cut with the platform's own file calls: one
-// file per platform (demo_file_posix.cpp, demo_file_win32.cpp), picked by the
-// build, so the rest of the demo code stays platform-free.
-enum class RecordFileStatus { Opened, Failed, NotRegular, Busy };
-
-// Opens path for reading and writing, creating it if missing, as it is
-// (nothing is cut yet), and gives its size. Null for a name that is no
-// regular file (NotRegular: a FIFO, device, directory or socket, refused
-// without waiting on it), for one another program records into (Busy: the
-// file is locked against a second recorder while it is open), or with errno
-// set (Failed).
-FILE* OpenRecordFile(const char* path, std::uint64_t* size, RecordFileStatus* status);
-// Writes out what the stream holds, cuts the file to size bytes and leaves
-// the stream there. 1 on success, 0 with errno set.
-int CutRecordFile(FILE* file, std::uint64_t size);
 
 // Command-line options of the two programs. Other arguments are ignored, as
 // the game has always ignored its command line.
@@ -125,10 +114,11 @@ struct GameOptions {
 // argv[0] is the program. 1 on success, 0 with a one-line reason in error.
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]);
 
-// What start-up does with the options, before the setup dialog: creates the
-// file to record into (an existing demo is replaced, any other file is left
-// alone), or reads and checks the whole demo to play (or time) and takes its
-// settings into the game. 0 to go on; else the exit code (1 for a record file that
+// What start-up does with the options, before the setup dialog: creates and
+// locks the file to record into, beside the one named (PATH.recording), which
+// it replaces once the recording holds its first checkpoint (a missing or
+// empty file or a demo may be replaced, any other file is left alone), or reads and checks the whole demo to
+// play (or time) and takes its settings into the game. 0 to go on; else the exit code (1 for a record file that
 // cannot be made or is refused, 2 for a bad option or demo) after
 // PlatformShowError has said why. `program` names the program in the header.
 int StartDemo(const GameOptions& options, const char* program);
@@ -161,7 +151,8 @@ int DemoRecording();
 int DemoRecordingFailed();
 // Writes one received event; an event that ends the game is preceded by the
 // last checkpoint and followed by the file's close. A failed write stops the
-// recording with the file cut back to its last whole checkpoint.
+// recording with the file cut back to its last whole checkpoint, or, before
+// the first, with the named file left as it was.
 void RecordDemoEvent(DemoEvent event, int value);
 // After each live timer event.
 void RecordDemoTick();

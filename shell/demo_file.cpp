@@ -143,35 +143,61 @@ int ParseSize(const char* text, int* resIndex) {
     return 0;
 }
 
-// One header setting line. 1 when good (and `seen` gets its bit), 0 with the reason.
-int ReadSetting(DemoReader* reader, const char* const* words, int count, DemoSettings* settings, int* seen,
+// The lines a header gives once each, by their bit in DemoReader::seen.
+enum HeaderLine { kSizeLine = 1, kFilterLine = 2, kFullScreenLine = 4, kProgramLine = 8, kVersionLineBit = 16 };
+constexpr int kSettingLines = kSizeLine | kFilterLine | kFullScreenLine;
+
+// Which header line a comment line is (its text before it is split at its
+// words, and its words), or 0 for another comment.
+int HeaderLineOf(const char* text, const char* const* words, int count) {
+    if (std::strncmp(text, kVersionLine, sizeof kVersionLine - 1) == 0) return kVersionLineBit;
+    if (count < 2 || std::strcmp(words[0], "#") != 0) return 0;
+    if (std::strcmp(words[1], "size") == 0) return kSizeLine;
+    if (std::strcmp(words[1], "filter") == 0) return kFilterLine;
+    if (std::strcmp(words[1], "fullscreen") == 0) return kFullScreenLine;
+    if (std::strcmp(words[1], "program") == 0) return kProgramLine;
+    return 0;
+}
+
+// A header says each thing once: a line that says one again contradicts it.
+int Repeated(DemoReader* reader, int line, char error[kDemoErrorSize]) {
+    if (!(reader->seen & line)) {
+        reader->seen |= line;
+        return 0;
+    }
+    const char* name = line == kSizeLine         ? "size"
+                       : line == kFilterLine     ? "filter"
+                       : line == kFullScreenLine ? "fullscreen"
+                       : line == kProgramLine    ? "program"
+                                                 : "version";
+    return Fail(error, reader, "a second %s line", name) + 1;
+}
+
+// One header setting line. 1 when good, 0 with the reason.
+int ReadSetting(DemoReader* reader, const char* const* words, int count, DemoSettings* settings,
                 char error[kDemoErrorSize]) {
-    if (count < 2 || std::strcmp(words[0], "#") != 0) return 1;
     const char* key = words[1];
     if (std::strcmp(key, "size") == 0) {
         if (count != 3 || !ParseSize(words[2], &settings->resIndex)) {
             return Fail(error, reader, "not one of the game's window sizes");
         }
-        *seen |= 1;
     } else if (std::strcmp(key, "filter") == 0) {
         if (count != 3 || (std::strcmp(words[2], "bilinear") != 0 && std::strcmp(words[2], "nearest") != 0)) {
             return Fail(error, reader, "the filter is neither bilinear nor nearest");
         }
         settings->bilinear = std::strcmp(words[2], "bilinear") == 0;
-        *seen |= 2;
     } else if (std::strcmp(key, "fullscreen") == 0) {
         if (count != 3 || (std::strcmp(words[2], "0") != 0 && std::strcmp(words[2], "1") != 0)) {
             return Fail(error, reader, "full screen is neither 0 nor 1");
         }
         settings->fullScreen = words[2][0] == '1';
-        *seen |= 4;
     }
     return 1;
 }
 
 const char* MissingSetting(int seen) {
-    if (!(seen & 1)) return "size";
-    if (!(seen & 2)) return "filter";
+    if (!(seen & kSizeLine)) return "size";
+    if (!(seen & kFilterLine)) return "filter";
     return "fullscreen";
 }
 
@@ -225,6 +251,10 @@ int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCom
         return 1;
     }
     command->value = 1;
+    if (count == 2 && !ParseNumber(words[1], INT_MAX, &command->value) &&
+        std::strspn(words[1], "0123456789") == std::strlen(words[1])) {
+        return Fail(error, reader, "'tick' takes a count of at most %d", INT_MAX);
+    }
     if (count > 2 || (count == 2 && (!ParseNumber(words[1], INT_MAX, &command->value) || command->value < 1))) {
         return Fail(error, reader, "'tick' takes one count of at least 1");
     }
@@ -264,16 +294,34 @@ int ReadDemoHeader(DemoReader* reader, DemoSettings* settings, char error[kDemoE
     if (version > kDemoVersion) {
         return Fail(error, reader, "demo format version %d is newer than this program's (%d)", version, kDemoVersion);
     }
-    int seen = 0;
-    while (seen != 7) {
+    reader->seen = kVersionLineBit;
+    while ((reader->seen & kSettingLines) != kSettingLines) {
         const int got = ReadLine(reader, text, error);
         if (got < 0) return 0;
-        if (got == 0) return Fail(error, reader, "the header ends without its %s", MissingSetting(seen));
+        if (got == 0) return Fail(error, reader, "the header ends without its %s", MissingSetting(reader->seen));
+        char line[kMaxLine + 1];
+        std::memcpy(line, text, sizeof line);
         const int count = SplitWords(text, words);
         if (count > 0 && words[0][0] != '#') {
-            return Fail(error, reader, "the header has no %s before its first event", MissingSetting(seen));
+            return Fail(error, reader, "the header has no %s before its first event", MissingSetting(reader->seen));
         }
-        if (!ReadSetting(reader, words, count, settings, &seen, error)) return 0;
+        const int header = HeaderLineOf(line, words, count);
+        if (header != 0 && Repeated(reader, header, error)) return 0;
+        if ((header & kSettingLines) && !ReadSetting(reader, words, count, settings, error)) return 0;
+    }
+    return 1;
+}
+
+int HasDemoHeader(FILE* stream) {
+    DemoReader reader;
+    reader.stream = stream;
+    DemoSettings settings;
+    char error[kDemoErrorSize];
+    if (!ReadDemoHeader(&reader, &settings, error)) return 0;
+    DemoItem item;
+    while (reader.inHeader) {
+        if (!ReadDemoItem(&reader, &item, error)) return 0;
+        if (item.kind == DemoItemKind::End) break;
     }
     return 1;
 }
@@ -288,15 +336,26 @@ int ReadDemoItem(DemoReader* reader, DemoItem* item, char error[kDemoErrorSize])
             item->kind = DemoItemKind::End;
             return 1;
         }
+        char line[kMaxLine + 1];
+        if (reader->inHeader) std::memcpy(line, text, sizeof line);
         const int count = SplitWords(text, words);
         if (count == 0) continue;
+        // The header runs to the first event or checkpoint: what it says
+        // there may not be said twice. Later, such a line is a comment.
+        const int header = reader->inHeader && count <= kMaxWords ? HeaderLineOf(line, words, count) : 0;
+        if (header != 0) {
+            if (Repeated(reader, header, error)) return 0;
+            continue;
+        }
         if (count > kMaxWords) return Fail(error, reader, "a garbled line");
         if (words[0][0] == '#') {
             // Other comments are left to people reading the demo.
             if (count < 2 || std::strcmp(words[0], "#") != 0 || std::strcmp(words[1], "checkpoint") != 0) continue;
+            reader->inHeader = 0;
             item->kind = DemoItemKind::Checkpoint;
             return ReadCheckpoint(reader, words, count, &item->checkpoint, error);
         }
+        reader->inHeader = 0;
         item->kind = DemoItemKind::Command;
         return ReadCommand(reader, words, count, &item->command, error);
     }

@@ -10,7 +10,7 @@
 #include "texture/texture.h"
 #include "vrml/vrml.h"
 
-static_assert(kStartWarningsKept >= kTexFailuresKept + 2, "every kept image and both models have room");
+static_assert(kStartWarningsKept >= kTexFailuresKept + 4, "every kept image and both models' lines have room");
 
 namespace {
 
@@ -36,6 +36,9 @@ void NoteMissingParts(StartWarnings* warnings) {
         AddStartWarning(warnings, line);
     }
     for (int i = 0; i < 2; ++i) {
+        // A model cut short is drawn as far as its file goes.
+        VRMLCutNote(line, sizeof line, propLoads[i].path, propLoads[i].cut, propLoads[i].objectCount);
+        if (line[0] != '\0') AddStartWarning(warnings, line);
         if (propLoads[i].objectCount != 0) continue;
         std::snprintf(line, sizeof line, "%s: no object in it; %s", propLoads[i].path, kPropsNotDrawn[i]);
         AddStartWarning(warnings, line);

@@ -9,9 +9,9 @@
 
 // One line of the start's texts (a failure without a folder fits), and how
 // many lines of what the game plays without the list keeps: every image the
-// texture table records and both models, each once.
+// texture table records and both models, each cut short and without objects.
 constexpr int kStartLineSize = 512;
-constexpr int kStartWarningsKept = 18;
+constexpr int kStartWarningsKept = 20;
 
 // What the game goes without, in the order the start met it, each line once
 // (two objects that name the same missing image give one line). Past the

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/files.h"
 #include "shell/demo.h"
 #include "shell/frame_times.h"
 #include "shell/platform.h"
@@ -71,20 +72,24 @@ int StartTimedemo(const char* logPath) {
     timedemo.on = 1;
     if (!logPath) return 0;
     timedemo.logPath = logPath;
-    RecordFileStatus status;
+    // A line at the end of a demo (the one being timed, say) would spoil it.
+    // Looked at for reading first: the demo that plays may not be opened for
+    // writing beside it.
+    std::uint64_t size = 0;
+    if (FILE* existing = OpenRegularFile(logPath, false, &size)) {
+        const int demo = size > 0 && LooksLikeDemo(existing);
+        std::fclose(existing);
+        if (demo) {
+            SayLogFailure("open", "it is a demo, which the line would spoil");
+            return 1;
+        }
+    }
+    FileStatus status;
     // Opened as the recorder opens its file: a regular file only, never
     // waited on, and one program writing into it at a time.
     timedemo.log = OpenRecordFile(logPath, &timedemo.logSize, &status);
-    // A line at the end of a demo (the one being timed, say) would spoil it.
-    if (timedemo.log && timedemo.logSize > 0 && LooksLikeDemo(timedemo.log)) {
-        CloseLog();
-        SayLogFailure("open", "it is a demo, which the line would spoil");
-        return 1;
-    }
     if (timedemo.log) return 0;
-    if (status == RecordFileStatus::Failed) SayLogFailure("open", std::strerror(errno));
-    if (status == RecordFileStatus::NotRegular) SayLogFailure("open", "not a regular file");
-    if (status == RecordFileStatus::Busy) SayLogFailure("open", "another program is writing into it");
+    SayLogFailure("open", status == FileStatus::Busy ? "another program is writing into it" : FileStatusText(status));
     return 1;
 }
 

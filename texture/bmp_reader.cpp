@@ -1,18 +1,11 @@
 #include "texture/texture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
+#include "files/files.h"
 
 uint32_t bmpWidth = 0;
 uint32_t bmpHeight = 0;
@@ -28,15 +21,6 @@ uint32_t ReadU32(const unsigned char* p) {
 }
 
 uint16_t ReadU16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
-// 64-bit positions, so a seek cannot wrap on Windows' 32-bit long.
-bool SeekTo(FILE* file, uint64_t position) {
-#ifdef _WIN32
-    return _fseeki64(file, int64_t(position), SEEK_SET) == 0;
-#else
-    return fseeko(file, off_t(position), SEEK_SET) == 0;
-#endif
-}
 
 int Failed(const char* reason) {
     std::snprintf(bmpFailure, sizeof bmpFailure, "%s", reason);
@@ -62,7 +46,7 @@ unsigned char* ReadPixels(FILE* file, uint64_t fileSize, uint32_t offset, uint32
     const uint64_t packedBytes = rowBytes * height;
     // The last row may come without its padding.
     if (uint64_t(offset) + stride * (height - 1) + rowBytes > fileSize) return NoPixels("cut short");
-    if (!SeekTo(file, offset)) return NoPixels("cut short");
+    if (!SeekRegularFile(file, offset)) return NoPixels("cut short");
     auto* pixels = static_cast<unsigned char*>(std::malloc(size_t(packedBytes)));
     if (!pixels) return NoPixels("out of memory");
     unsigned char padding[3];
@@ -80,51 +64,6 @@ unsigned char* ReadPixels(FILE* file, uint64_t fileSize, uint32_t offset, uint32
 }
 
 }  // namespace
-
-FILE* OpenRegularFile(const char* path, [[maybe_unused]] bool text, uint64_t* size) {
-#ifdef O_NONBLOCK
-    // Non-blocking, so that a FIFO without a writer cannot hold the open;
-    // reads of a regular file do not look at the flag.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK);
-#else
-    // No FIFOs here, but a device name (CON, AUX) would open one to wait on:
-    // only a regular file is opened at all.
-    struct _stat64 named;
-    if (_stat64(path, &named) != 0) return nullptr;
-    if (!S_ISREG(named.st_mode)) {
-        errno = 0;
-        return nullptr;
-    }
-    const int fd = _open(path, _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
-#endif
-    if (fd < 0) {
-        // A socket, or a device without its driver: no regular file either.
-        if (errno == ENXIO) errno = 0;
-        return nullptr;
-    }
-    // What was opened decides, whatever the name pointed at a moment before.
-#ifdef _WIN32
-    struct _stat64 opened;
-    const bool regular = _fstat64(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-    FILE* file = regular ? _fdopen(fd, text ? "rt" : "rb") : nullptr;
-#else
-    struct stat opened;
-    const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-    FILE* file = regular ? fdopen(fd, "r") : nullptr;
-#endif
-    if (file) {
-        *size = uint64_t(opened.st_size);
-        return file;
-    }
-    const int error = regular ? errno : 0;
-#ifdef _WIN32
-    _close(fd);
-#else
-    close(fd);
-#endif
-    errno = error;
-    return nullptr;
-}
 
 void SwapRB(unsigned char* buffer, uint32_t length) {
     // A trailing partial group is left alone: nothing past length is touched.

@@ -20,12 +20,6 @@ int LoadBMP(const char* path, int slot);
 extern char bmpFailure[128];
 // Exchanges the first and third byte of every 3-byte group below length.
 void SwapRB(unsigned char* buffer, uint32_t length);
-// Opens path for reading if it names a regular file, in text or binary mode,
-// and gives its size; null for a missing file, a directory, FIFO, device or
-// socket, checked before anything could block on it. On null errno holds the
-// failed open's error, or 0 when the name is no regular file. The model
-// reader opens its files through it too.
-FILE* OpenRegularFile(const char* path, bool text, uint64_t* size);
 
 // Slot k of the table is OpenGL texture name k; slot 0 means no texture.
 struct TextureTable {

@@ -43,13 +43,23 @@ void VRMLFree(VRMLModel* model);
 // triangles take 155 MB), far below what a process may hold.
 constexpr size_t kModelSizeLimit = size_t(256) << 20;
 
+// Where a model file ends: at its top, or cut short inside a node ("{" not
+// closed) or, outside any node, a list ("[" not closed).
+enum class VRMLCut { NotCut, InNode, InList };
+
 // A model file that could not be read, for the program to say so its own
 // way: its path, and why (the system's error text for a failed open, or what
-// else made the file unreadable).
+// else made the file unreadable). A file that was read says in cut whether
+// it was cut short: it is read as far as it goes all the same.
 struct VRMLFailure {
     char path[256];
     char reason[128];
+    VRMLCut cut;
 };
+
+// The line that names a model file cut short: "PATH: cut short (it ends
+// inside a node); N objects read". Empty for one that is not.
+void VRMLCutNote(char* out, size_t size, const char* path, VRMLCut cut, uint32_t objectCount);
 
 // Fills an empty model from a model file; textures it names are loaded
 // through TexLoad. 1 on success. 0 for a file that cannot be read (one

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/files.h"
 #include "texture/texture.h"
 #include "vrml/line_scan.h"
 #include "vrml/text_scan.h"
@@ -40,8 +41,18 @@ int ReadText(FILE* file, TextStream* text, VRMLFailure* failure) {
 
 }  // namespace
 
+void VRMLCutNote(char* out, size_t size, const char* path, VRMLCut cut, uint32_t objectCount) {
+    if (cut == VRMLCut::NotCut) {
+        if (size > 0) out[0] = '\0';
+        return;
+    }
+    std::snprintf(out, size, "%s: cut short (it ends inside a %s); %u object%s read", path,
+                  cut == VRMLCut::InList ? "list" : "node", objectCount, objectCount == 1 ? "" : "s");
+}
+
 int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure) {
     std::snprintf(failure->path, sizeof failure->path, "%s", path);
+    failure->cut = VRMLCut::NotCut;
     uint64_t size = 0;
     FILE* stream = OpenRegularFile(path, true, &size);
     if (!stream) return Fail(failure, errno ? std::strerror(errno) : "not a regular file");
@@ -156,6 +167,37 @@ void* NewArray(uint64_t count, size_t entrySize) {
     return count == 0 ? nullptr : std::calloc(static_cast<size_t>(count), entrySize);
 }
 
+// Where the text ends: the nodes and lists still open there, comments and
+// quoted names passed over. Unmatched closes count for nothing.
+VRMLCut OpenAtEnd(const TextStream& text) {
+    uint64_t nodes = 0;
+    uint64_t lists = 0;
+    bool comment = false;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size; ++i) {
+        const char c = text.text[i];
+        if (comment) {
+            comment = c != '\n';
+        } else if (quoted) {
+            quoted = c != '"';
+        } else if (c == '#') {
+            comment = true;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '{') {
+            ++nodes;
+        } else if (c == '}') {
+            nodes -= nodes > 0;
+        } else if (c == '[') {
+            ++lists;
+        } else if (c == ']') {
+            lists -= lists > 0;
+        }
+    }
+    // A list lies inside a node but at a file's top; the node is named.
+    return nodes > 0 ? VRMLCut::InNode : lists > 0 ? VRMLCut::InList : VRMLCut::NotCut;
+}
+
 // Gives back what the pass made: the model empty, the text freed, why kept.
 int Refuse(VRMLModel* model, TextStream* text, const char* why, VRMLFailure* failure) {
     if (!model->objects) model->objectCount = 0;
@@ -170,6 +212,7 @@ int VRMLCount(VRMLModel* model, FILE* file, VRMLFailure* failure) {
     // Every walk of this pass reads the text that one read of the file gave.
     TextStream text;
     if (!ReadText(file, &text, failure)) return 0;
+    failure->cut = OpenAtEnd(text);
     char line[kLineSize] = {};
     model->cullFace = FindCullFace(line, &text);
     int open = 0;

@@ -74,7 +74,11 @@ void ShowStartFailure(const char* text) {
 
 int StartGameOrSay() {
     StartReport report;
-    if (StartGame(&report)) return 1;
+    if (StartGame(&report)) {
+        // What the game plays without, with the page's other messages.
+        for (int i = 0; i < report.warnings.count; ++i) PlatformShowError(report.warnings.lines[i]);
+        return 1;
+    }
     char text[kStartLineSize];
     StartFailureText(report, nullptr, text, sizeof text);
     ShowStartFailure(text);

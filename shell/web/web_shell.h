@@ -31,7 +31,8 @@ void SyncResultsBox();
 // Says on the page why the game cannot start.
 void ShowStartFailure(const char* text);
 // The shared start of the game; a model file it cannot read is said on the
-// page, which file and why. 1 when the game is up.
+// page, which file and why, and what the game plays without is listed with
+// the page's messages. 1 when the game is up.
 int StartGameOrSay();
 
 // web_main.cpp: the game's loop, kTicksPerSecond beats of TimerTick (a timed

@@ -10,8 +10,8 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "shell/script.h"
 #include "shell/web/web_shell.h"
-#include "tools/replay/replay_script.h"
 
 int traceRunning = 0;
 int traceTick = 0;
@@ -23,11 +23,7 @@ constexpr int kTicksPerChunk = 50;
 
 struct TraceRun {
     FILE* file = nullptr;
-    int demo = 0;
-    DemoReader demoReader;
-    ScriptReader scriptReader;
-    DemoTrace trace;
-    DemoCommand pending{DemoEvent::Tick, 0};  // ticks of a run not yet played
+    CommandWalk walk;  // a demo's checkpoints are not held against the game
     int quit = 0;
     std::string text;  // trace lines not yet on the page
 };
@@ -41,50 +37,35 @@ void Finish(int exitCode) {
     run.text.clear();
 }
 
-// The next command, 1; 0 at the end; -1 after a bad line (said on the page).
-int Next(DemoCommand* command) {
-    if (!run.demo) {
-        const int status = NextCommand(&run.scriptReader, command);
-        if (status < 0) PlatformShowError("the script has a bad line (see the console)");
-        return status;
+// A bad line is said on the page; a script's goes to the console as the
+// replay tool would print it.
+void SayBadLine(const char* error) {
+    if (run.walk.demo) {
+        PlatformShowError(error);
+        return;
     }
-    for (;;) {
-        DemoItem item;
-        char error[kDemoErrorSize];
-        if (!ReadDemoItem(&run.demoReader, &item, error)) {
-            PlatformShowError(error);
-            return -1;
-        }
-        if (item.kind == DemoItemKind::End) return 0;
-        if (item.kind == DemoItemKind::Command) {
-            *command = item.command;
-            return 1;
-        }
-    }
+    std::fprintf(stderr, "quibo-replay: %s\n", error);
+    PlatformShowError("the script has a bad line (see the console)");
 }
 
 void Chunk(void*) {
     int ticks = 0;
     while (ticks < kTicksPerChunk) {
-        if (run.pending.value > 0) {
-            --run.pending.value;
+        DemoCommand command;
+        int exitCode = 0;
+        char error[kDemoErrorSize];
+        if (!NextWalkCommand(&run.walk, &command, &exitCode, error)) {
+            if (exitCode != 0) SayBadLine(error);
+            Finish(exitCode);
+            return;
+        }
+        if (command.event == DemoEvent::Tick) {
             ++ticks;
             ++traceTick;
             RunTimerTick();
             char line[kTraceLineSize];
-            TraceTick(&run.trace, line);
+            WalkTicked(&run.walk, line);
             run.text += line;
-            if (run.quit) break;
-            continue;
-        }
-        DemoCommand command;
-        const int status = Next(&command);
-        if (status <= 0) {
-            Finish(status < 0 ? 2 : 0);
-            return;
-        }
-        if (command.event == DemoEvent::Tick) {
-            run.pending = command;
         } else {
             RunDemoCommand(command);
             SyncResultsBox();
@@ -119,25 +100,21 @@ EMSCRIPTEN_KEEPALIVE int WebTrace(const char* path, int width, int height, int f
         PlatformShowError("cannot read the script");
         return 2;
     }
-    run.demo = LooksLikeDemo(run.file);
-    if (run.demo) {
-        char error[kDemoErrorSize];
-        DemoSettings settings;
-        if (!OpenDemo(run.file, &run.demoReader, &settings, error)) {
-            PlatformShowError(error);
-            return 2;
-        }
+    char error[kDemoErrorSize];
+    DemoSettings settings;
+    if (!StartWalk(&run.walk, run.file, 1, 0, &settings, error)) {
+        PlatformShowError(error);
+        return 2;
+    }
+    if (run.walk.demo) {
         width = game.resolutions[settings.resIndex][0];
         height = game.resolutions[settings.resIndex][1];
         fullScreen = settings.fullScreen;
         game.bilinear = settings.bilinear;
-    } else {
-        run.scriptReader.stream = run.file;
     }
     game.fullScreen = fullScreen;
     screenWidth = width;
     screenHeight = height;
-    char error[200];
     if (!CreateCanvasContext(width, height, 0, error, sizeof error)) {
         ShowStartFailure(error);
         return 1;

@@ -78,6 +78,24 @@ def full_screen_script(script):
     return script.replace("char 32\n", "char 32\ntick 20\nok\n")
 
 
+def header_cases():
+    """The table of headers that say a thing twice that every program is held
+    to: (name, demo, what the reader says or "" where it plays)."""
+    demo_lines = read(os.path.join(HERE, "..", "e2e", "short_demo.txt")).splitlines()
+    first = next(i for i, line in enumerate(demo_lines) if not line.startswith("#"))
+    lines = {"E": demo_lines[first]}
+    cases = []
+    for row in read(os.path.join(HERE, "..", "e2e", "header_twice.txt")).splitlines():
+        if row.startswith("= "):
+            lines[row[2]] = row[4:]
+        if not row or row[0] in "#=":
+            continue
+        name, codes, says = row.split("|")
+        demo = "".join(lines[code] + "\n" for code in codes) + "".join(line + "\n" for line in demo_lines[first + 1:])
+        cases.append((name, demo, says))
+    return cases
+
+
 class PageTest(unittest.TestCase):
     """One browser and one page server per class, in a fresh temporary folder."""
 
@@ -435,6 +453,36 @@ class PlayTest(PageTest):
         self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
                          "/demos/play.txt: line %d: the game differs from the checkpoint at tick 200" % line_number)
         self.assertEqual(b.evaluate("document.getElementById('timedemo-result').textContent"), "")
+
+    def test_a_header_that_says_a_thing_twice_is_refused_at_the_second(self):
+        b = self.browser
+        cases = header_cases()
+        self.assertEqual(len(cases), 8)
+        for name, demo, says in cases:
+            with self.subTest(case=name):
+                self.put("twice.txt", demo)
+                self.start_page("?demo=twice.txt")
+                errors = "document.getElementById('errors').textContent"
+                if not says:
+                    self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+                    self.assertEqual(b.evaluate(errors), "")
+                    continue
+                self.assertEqual(self.wait_end(), 2, b.evaluate("document.body.innerText"))
+                self.assertEqual(b.evaluate(errors), "/demos/play.txt: " + says)
+
+    def test_a_model_cut_short_is_named_on_the_page_and_its_demo_plays(self):
+        b = self.browser
+        robot = os.path.join(self.site, "data", "robot.wrl")
+        whole = read(robot)
+        self.put("short.txt", read(os.path.join(HERE, "..", "e2e", "short_demo.txt")))
+        try:
+            write(robot, whole[:6282])
+            self.start_page("?demo=short.txt")
+            self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+            self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
+                             "robot.wrl: cut short (it ends inside a node); 4 objects read")
+        finally:
+            write(robot, whole)
 
     def test_a_demo_larger_than_any_recording_is_refused(self):
         b = self.browser

@@ -444,6 +444,54 @@ e2e_demo_change_turn() {
     END { if (!done) exit 1; print tick }' "$1"
 }
 
+# The file a recording test records into ($e2e_target, in the data copy) and
+# what it held before the program started, to hold the file to afterwards.
+e2e_target=$e2e_work/data/demo.txt
+
+# e2e_target_make STATE: the file before the program starts, with nothing
+# beside it: none (no file), empty, plain (a text), notes (a version line
+# over notes), demo (an older demo, told from a new one by its program line)
+# or damaged (a demo header with a size the game has not).
+e2e_target_make() {
+  rm -f "$e2e_target" "$e2e_target.recording"
+  case $1 in
+  none) ;;
+  empty) : >"$e2e_target" ;;
+  plain) printf 'my notes\r\nabout the game\r\n' >"$e2e_target" ;;
+  notes) printf '# quibo demo version 1 - my precious notes\nsecret\n' >"$e2e_target" ;;
+  demo) sed 's/^# program .*/# program an older recording/' "$e2e_dir/short_demo.txt" >"$e2e_target" ;;
+  damaged) sed 's/^# size .*/# size 641x480/' "$e2e_dir/short_demo.txt" >"$e2e_target" ;;
+  esac
+  if [ -e "$e2e_target" ]; then cp "$e2e_target" "$e2e_work/target-before"; else rm -f "$e2e_work/target-before"; fi
+}
+
+# e2e_target_unchanged WHAT: the file is as it was (still missing, if it was).
+e2e_target_unchanged() {
+  if [ -e "$e2e_work/target-before" ]; then
+    cmp -s "$e2e_work/target-before" "$e2e_target" || e2e_fail "$1: the file changed: $(head -c 300 "$e2e_target" 2>&1)"
+  else
+    [ ! -e "$e2e_target" ] || e2e_fail "$1: a file was made: $(head -c 300 "$e2e_target")"
+  fi
+}
+
+# e2e_target_verifies WHAT: the file is a demo that verifies, with nothing left beside it.
+e2e_target_verifies() {
+  [ ! -e "$e2e_target.recording" ] || e2e_fail "$1: the file beside the demo is left"
+  timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$E2E_DATA" --verify "$e2e_target" >/dev/null 2>"$e2e_work/verify.log" ||
+    e2e_fail "$1: the demo does not verify: $(cat "$e2e_work/verify.log")"
+}
+
+# e2e_target_placed PROGRAM: the new recording, its header naming PROGRAM,
+# has taken the file's place. e2e_target_begun PROGRAM: it has begun, beside
+# the file or in its place.
+e2e_target_placed() {
+  [ -f "$e2e_target" ] && grep -qxF "# program $1" "$e2e_target"
+}
+
+e2e_target_begun() {
+  [ -s "$e2e_target.recording" ] || e2e_target_placed "$1"
+}
+
 # Timed demos: a short demo cut from the bench's (E2E_TIMEDEMO), the same with
 # a checkpoint changed, and the result line.
 

@@ -134,6 +134,22 @@ e2e_wine_quit() {
   e2e_wine_wait
 }
 
+# e2e_wine_refused CODE TEXT ARG...: the game so started says TEXT (its
+# start) in a box before any setup dialog, and ends with CODE once the box
+# is dismissed (its windows may take a moment more to go).
+e2e_wine_refused() {
+  local rc=$1 says=$2
+  shift 2
+  e2e_wine_start "$@"
+  e2e_wine_window "Quibo demo" >/dev/null
+  e2e_probe controls "Quibo demo" >"$e2e_work/box"
+  grep -qF "text=\"$says" "$e2e_work/box" || e2e_fail "$*: the box says $(grep 'text=' "$e2e_work/box")"
+  if xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1; then e2e_fail "$*: the setup dialog is up"; fi
+  e2e_wine_press_until_gone Return "Quibo demo"
+  e2e_wine_wait
+  [ "$e2e_game_rc" = "$rc" ] || e2e_fail "$*: exit code $e2e_game_rc, not $rc"
+}
+
 # e2e_wine_no_game_window: waits until no window of an ended game is left.
 # Wine takes an ended game's windows down a moment after its exit code is
 # known; a test that then looked for the next game's window by its title

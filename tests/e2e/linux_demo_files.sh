@@ -3,7 +3,8 @@
 # (with or without a writer), a directory or a device is refused at once; a
 # file that is no demo is never overwritten; a second program recording into
 # a file that one records into is refused; a recording onto a full disk
-# keeps its last whole checkpoint, says up to which tick, and ends with 1.
+# or past the file-size limit keeps its last whole checkpoint, says up to
+# which tick, and ends with 1.
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data E2E_REPLAY
@@ -52,12 +53,11 @@ rc=$(wait_exit) || e2e_fail "Esc did not end the first recorder"
 [ "$rc" = 0 ] || e2e_fail "the first recorder gave $rc: $(cat "$e2e_work/game.log")"
 verify "$demo" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the first recorder's demo: $(cat "$e2e_work/verify.log")"
 
-# --- A full disk: 8 KiB of its own, filled by typed keys; the demo is copied
-# out at the end. A tmpfs in a mount namespace of the game's own where the
-# system lets one be made; in a chroot, where an ordinary user gets none, a
-# file-size limit of 8 KiB, whose failed write the game meets the same way.
-small=$e2e_work/small
-mkdir "$small" || e2e_fail "no directory for the small disk"
+# --- A full disk and the file-size limit, 8 KiB each, filled by typed keys;
+# the demo is copied out at the end. A tmpfs in a mount namespace of the
+# game's own where the system lets one be made (in a chroot an ordinary user
+# gets none); the limit of ulimit -f always, with nothing ignored: the
+# program meets its failed write as it meets a full disk's.
 if unshare -Urm true 2>/dev/null; then
   namespace=(unshare -Urm)
 elif [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
@@ -65,34 +65,41 @@ elif [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
 else
   namespace=()
 fi
-if [ ${#namespace[@]} -gt 0 ]; then
-  full_reason="No space left on device"
-  e2e_start_game "${namespace[@]}" sh -c \
-  'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
-  sh "$small" "$E2E_LINUX" "$e2e_work/full.txt"
-else
-  full_reason="File too large"
-  e2e_start_game bash -c \
-  'trap "" XFSZ; ulimit -f 8; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
-  bash "$small" "$E2E_LINUX" "$e2e_work/full.txt"
-fi
-game=$(e2e_pass_dialog)
-full() { grep -q 'cannot write demo file' "$e2e_work/game.log"; }
-type_until_full() {
-  full && return 0
-  # shellcheck disable=SC2046
-  xdotool windowfocus --sync "$game" && xdotool key --delay 5 $(printf 'z x plus minus %.0s' $(seq 10))
-  full
-}
-e2e_wait type_until_full || e2e_fail "the disk never filled: $(cat "$e2e_work/game.log")"
-e2e_keys "$game" Escape
-rc=$(wait_exit) || e2e_fail "Esc did not end the game on a full disk"
-[ "$rc" = 1 ] || e2e_fail "a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"
-held=$(e2e_demo_last_tick "$e2e_work/full.txt")
-[ "$held" -gt 0 ] || e2e_fail "the demo holds no checkpoint"
-[ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: $full_reason; recording stopped; the file holds the game up to tick $held" ] ||
-  e2e_fail "on a full disk the game says: $(cat "$e2e_work/game.log")"
-tail -n 1 "$e2e_work/full.txt" | grep -q "^# checkpoint $held " || e2e_fail "the demo does not end at its checkpoint"
-verify "$e2e_work/full.txt" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the demo of a full disk: $(cat "$e2e_work/verify.log")"
-echo "full disk: $(wc -c <"$e2e_work/full.txt") bytes kept, the game up to tick $held, verified"
+disks=(limit)
+[ ${#namespace[@]} = 0 ] || disks=(tmpfs limit)
+for disk in "${disks[@]}"; do
+  small=$e2e_work/$disk
+  kept=$e2e_work/$disk.txt
+  mkdir "$small" || e2e_fail "no directory for the $disk"
+  if [ "$disk" = tmpfs ]; then
+    full_reason="No space left on device"
+    e2e_start_game "${namespace[@]}" sh -c \
+    'mount -t tmpfs -o size=8k quibo "$1" || exit 99; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+    sh "$small" "$E2E_LINUX" "$kept"
+  else
+    full_reason="File too large"
+    e2e_start_game bash -c \
+    'ulimit -f 8; "$2" --record "$1/demo.txt"; rc=$?; cp "$1/demo.txt" "$3"; exit $rc' \
+    bash "$small" "$E2E_LINUX" "$kept"
+  fi
+  game=$(e2e_pass_dialog)
+  full() { grep -q 'cannot write demo file' "$e2e_work/game.log"; }
+  type_until_full() {
+    full && return 0
+    # shellcheck disable=SC2046
+    xdotool windowfocus --sync "$game" && xdotool key --delay 5 $(printf 'z x plus minus %.0s' $(seq 10))
+    full
+  }
+  e2e_wait type_until_full || e2e_fail "$disk: never full: $(cat "$e2e_work/game.log")"
+  e2e_keys "$game" Escape
+  rc=$(wait_exit) || e2e_fail "$disk: Esc did not end the game"
+  [ "$rc" = 1 ] || e2e_fail "$disk: a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"
+  held=$(e2e_demo_last_tick "$kept")
+  [ "$held" -gt 0 ] || e2e_fail "$disk: the demo holds no checkpoint"
+  [ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: $full_reason; recording stopped; the file holds the game up to tick $held" ] ||
+    e2e_fail "$disk: the game says: $(cat "$e2e_work/game.log")"
+  tail -n 1 "$kept" | grep -q "^# checkpoint $held " || e2e_fail "$disk: the demo does not end at its checkpoint"
+  verify "$kept" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "$disk: the demo: $(cat "$e2e_work/verify.log")"
+  echo "$disk: $(wc -c <"$kept") bytes kept, the game up to tick $held, verified"
+done
 echo PASS

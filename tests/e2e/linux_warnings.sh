@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the game plays on without says so, once, on stderr: a texture that
-# cannot be read and a model that gives no object each have their line, and
+# cannot be read, a model cut short and one that gives no object each have
+# their line, and
 # nothing else is said. The game itself plays as with every file whole: its
 # demo, recorded with the broken files, verifies against the whole ones.
 source "$(dirname "$0")/e2e_lib.sh"
@@ -20,6 +21,8 @@ break_data() {
     robot-texture-missing) rm "$d/robotface.bmp" ;;
     # Cut inside the first point list: the reader gets no object.
     robot-cut) awk '{ print } /point \[/ { exit }' "$E2E_DATA/robot.wrl" | sed '$ s/point \[.*/point [ 1 2/' >"$d/robot.wrl" ;;
+    # Cut inside the fifth face set: four objects read.
+    robot-cut-later) head -c 6282 "$E2E_DATA/robot.wrl" >"$d/robot.wrl" ;;
     prize-empty) : >"$d/score.wrl" ;;
     two) rm "$d/floor.bmp" && : >"$d/score.wrl" ;;
   esac
@@ -51,7 +54,8 @@ wall-8-bit|quibo: wall.bmp: cannot read it (not a 24-bit BMP image); the walls a
 wall-short|quibo: wall.bmp: cannot read it (cut short); the walls are drawn without it
 flare-dir|quibo: flare.bmp: cannot read it (not a regular file); the flare is drawn without it
 robot-texture-missing|quibo: robotface.bmp: cannot read it (No such file or directory); the robots are drawn without it
-robot-cut|quibo: robot.wrl: no object in it; the robots are not drawn
+robot-cut|quibo: robot.wrl: cut short (it ends inside a node); 0 objects read\nquibo: robot.wrl: no object in it; the robots are not drawn
+robot-cut-later|quibo: robot.wrl: cut short (it ends inside a node); 4 objects read
 prize-empty|quibo: score.wrl: no object in it; the prize is not drawn
 two|quibo: floor.bmp: cannot read it (No such file or directory); the floor is drawn without it\nquibo: score.wrl: no object in it; the prize is not drawn
 EOT

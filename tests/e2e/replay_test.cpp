@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -529,7 +531,9 @@ TEST_F(ReplayDemoTest, BadDemosAndPlainScriptsWithVerifyAreErrors) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"tick 3\n", "--verify needs a demo"},
+        // As the programs say it: a plain script or a byte-order mark is no demo.
+        {"tick 3\n", "quibo-replay: line 1: not a demo: it does not start with '# quibo demo version'"},
+        {"\xef\xbb\xbf" + demo, "quibo-replay: line 1: not a demo: it does not start with '# quibo demo version'"},
         {"# quibo demo version 7\n", "line 1: demo format version 7 is newer"},
         {demo + "jump\n", "unknown token 'jump'"},
         {demo.substr(0, demo.size() - 20), "the line is cut off"},
@@ -542,6 +546,98 @@ TEST_F(ReplayDemoTest, BadDemosAndPlainScriptsWithVerifyAreErrors) {
         EXPECT_TRUE(run.lines.empty());
         EXPECT_THAT(run.errors, HasSubstr(c.says));
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
+// The game's own models cut at 10 seeded points inside their outer node:
+// each cut is named once, with the objects read, and the demo still
+// verifies; the whole models give no word.
+TEST_F(ReplayDemoTest, ACutModelIsNamedOnceAndTheDemoStillVerifies) {
+    if (!std::filesystem::exists(QUIBO_DATA_DIR "/robot.wrl")) GTEST_SKIP() << "no game assets yet";
+    const std::string cut = dir + "/cut";
+    ASSERT_TRUE(std::filesystem::create_directory(cut));
+    for (const auto& entry : std::filesystem::directory_iterator(QUIBO_DATA_DIR)) {
+        std::filesystem::copy_file(entry.path(), cut + "/" + entry.path().filename().string());
+    }
+    const std::string demo = DemoOf(events, trace, true);
+    auto play = [&] {
+        const ReplayRun run = Replay("--data cut --verify script.txt", demo);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.lines, trace);
+        return run.errors;
+    };
+    const std::string results = play();
+    EXPECT_THAT(results, testing::MatchesRegex("Game results: [^\n]*\n"));
+    std::mt19937 random(20270102);
+    for (const char* name : {"robot.wrl", "score.wrl"}) {
+        const std::string whole = ReadFile(std::string(QUIBO_DATA_DIR "/") + name);
+        const size_t first = whole.find('{');
+        const size_t last = whole.rfind('}');
+        ASSERT_LT(first, last);
+        std::uniform_int_distribution<size_t> at(first + 1, last);
+        for (int i = 0; i < 10; ++i) {
+            const size_t length = at(random);
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(length));
+            std::ofstream(cut + "/" + name, std::ios::binary) << whole.substr(0, length);
+            EXPECT_THAT(play(), testing::MatchesRegex("quibo-replay: " + std::string(name) +
+                                                      ": cut short \\(it ends inside a node\\); [0-9]+ objects? "
+                                                      "read\n" + results));
+        }
+        std::ofstream(cut + "/" + name, std::ios::binary) << whole;
+    }
+}
+
+// The table of headers that say a thing twice, which every program is held
+// to: each case's demo and what the reader says of it (empty: it plays).
+struct HeaderCase {
+    std::string name;
+    std::string demo;
+    std::string says;
+};
+
+std::vector<HeaderCase> HeaderCases() {
+    const std::string here = QUIBO_DATA_DIR "/../tests/e2e/";
+    std::istringstream shortDemo(ReadFile(here + "short_demo.txt"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(shortDemo, line);) {
+        if (line[0] != '#' || !events.empty()) events.push_back(line);
+    }
+    std::map<char, std::string> lines = {{'E', events[0]}};
+    std::vector<HeaderCase> cases;
+    std::istringstream table(ReadFile(here + "header_twice.txt"));
+    for (std::string row; std::getline(table, row);) {
+        if (row.rfind("= ", 0) == 0) lines[row[2]] = row.substr(4);
+        if (row.empty() || row[0] == '#' || row[0] == '=') continue;
+        HeaderCase c;
+        std::istringstream fields(row);
+        std::string codes;
+        std::getline(fields, c.name, '|');
+        std::getline(fields, codes, '|');
+        std::getline(fields, c.says);
+        for (const char code : codes) c.demo += lines.at(code) + "\n";
+        for (size_t i = 1; i < events.size(); ++i) c.demo += events[i] + "\n";
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST_F(ReplayTest, AHeaderThatSaysAThingTwiceIsRefusedAtTheSecond) {
+    const std::vector<HeaderCase> cases = HeaderCases();
+    ASSERT_EQ(cases.size(), 8u);
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* verify : {"--verify ", ""}) {
+            const ReplayRun run = Replay(std::string("--data data ") + verify + "script.txt", c.demo);
+            if (c.says.empty()) {
+                EXPECT_EQ(run.exitCode, 0) << run.errors;
+                EXPECT_EQ(run.lines.back(), "closed");
+                EXPECT_EQ(run.errors, "");
+            } else {
+                EXPECT_EQ(run.exitCode, 2);
+                EXPECT_TRUE(run.lines.empty());
+                EXPECT_EQ(run.errors, "quibo-replay: " + c.says + "\n");
+            }
+        }
     }
 }
 

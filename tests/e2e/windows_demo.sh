@@ -91,23 +91,11 @@ grep -q "checkpoint at tick $at\$" "$e2e_work/verify.log" || e2e_fail "replay sa
 
 # --- Refused before the game: one line in a box, and the exit code.
 printf 'tick 5\n' >"$e2e_work/data/script.txt"
-refused() {
-  local rc=$1 says=$2
-  shift 2
-  e2e_wine_start "$@"
-  e2e_wine_window "Quibo demo" >/dev/null
-  e2e_probe controls "Quibo demo" >"$e2e_work/box"
-  grep -qF "text=\"$says" "$e2e_work/box" || e2e_fail "$*: the box says $(grep 'text=' "$e2e_work/box")"
-  xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1 && e2e_fail "$*: the setup dialog is up"
-  e2e_wine_press_until_gone Return "Quibo demo"
-  e2e_wine_wait
-  [ "$e2e_game_rc" = "$rc" ] || e2e_fail "$*: exit code $e2e_game_rc, not $rc"
-}
-refused 2 "script.txt: line 1: not a demo" --playdemo script.txt
-refused 2 "--playdemo needs a file name" --playdemo
-refused 1 "cannot create demo file none\\demo.txt: " --record 'none\demo.txt'
-refused 1 "cannot create demo file NUL: not a regular file" --record NUL
-refused 1 "cannot create demo file robot.wrl: the file is there and is not a demo; it is left as it is" --record robot.wrl
+e2e_wine_refused 2 "script.txt: line 1: not a demo" --playdemo script.txt
+e2e_wine_refused 2 "--playdemo needs a file name" --playdemo
+e2e_wine_refused 1 "cannot create demo file none\\demo.txt: " --record 'none\demo.txt'
+e2e_wine_refused 1 "cannot create demo file NUL: not a regular file" --record NUL
+e2e_wine_refused 1 "cannot create demo file robot.wrl: the file is there and is not a demo; it is left as it is" --record robot.wrl
 cmp -s "$E2E_DATA/robot.wrl" "$e2e_work/data/robot.wrl" || e2e_fail "robot.wrl was changed"
 
 # --- Two programs, one file: the second is refused while the first records
@@ -117,7 +105,7 @@ e2e_wine_pass_dialog
 window=$(e2e_wine_window "Quibo! You 0 : Robots 1 !")
 e2e_wait e2e_demo_has_checkpoint "$e2e_work/data/lock.txt" 100 || e2e_fail "the first recorder wrote nothing"
 first_pid=$e2e_game_pid
-refused 1 "cannot create demo file lock.txt: another program is recording into it" --record lock.txt
+e2e_wine_refused 1 "cannot create demo file lock.txt: another program is recording into it" --record lock.txt
 held=$(e2e_demo_last_tick "$e2e_work/data/lock.txt")
 e2e_wait e2e_demo_has_checkpoint "$e2e_work/data/lock.txt" $((held + 200)) || e2e_fail "the first recorder stopped"
 e2e_game_pid=$first_pid

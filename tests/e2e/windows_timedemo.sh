@@ -3,7 +3,8 @@
 # the dialog and shows one result line in a box "Quibo timedemo", its frames
 # the demo's ticks, also at the end of the log, and ends with 0; a changed
 # checkpoint ends it with 1 and the box of --playdemo; a log that cannot be
-# opened ends it with 1 before the game, said in a box. No time is looked at.
+# opened, or is a demo, ends it with 1 before the game, said in a box. No time
+# is looked at.
 # (A log that cannot be written once open is the Linux test's: Wine gives a
 # test no full disk or file-size limit of its own.)
 #   E2E_TIMEDEMO   the bench's demo, which the short one is cut from
@@ -49,16 +50,15 @@ e2e_wine_wait
 [ "$e2e_game_rc" = 1 ] || e2e_fail "the changed demo gave exit code $e2e_game_rc"
 cmp -s "$run/log.txt" "$e2e_work/log.before" || e2e_fail "the failed run wrote the log"
 
-# --- Logs that cannot be opened: a missing folder, a folder, a device; before the game, with 1.
+# --- Logs that cannot be opened: a missing folder, a folder, a device, a
+# demo; before the game, with 1, the demo left whole.
 mkdir "$run/logs"
-for case in "none\\log.txt|No such file or directory" "logs|not a regular file" "NUL|not a regular file"; do
+cp "$run/short.txt" "$e2e_work/short.before"
+for case in "none\\log.txt|No such file or directory" "logs|not a regular file" \
+  "NUL|not a regular file: a name Windows keeps for a device" "short.txt|it is a demo, which the line would spoil"; do
   name=${case%|*}
   e2e_wine_no_game_window
-  e2e_wine_start --timedemo short.txt --timedemo-log "$name"
-  says=$(box_text "Quibo demo")
-  [ "$says" = "cannot open the timedemo log $name: ${case#*|}" ] || e2e_fail "a log $name: the box says $says"
-  e2e_wine_press_until_gone Return "Quibo demo"
-  e2e_wine_wait
-  [ "$e2e_game_rc" = 1 ] || e2e_fail "a log $name: exit code $e2e_game_rc"
+  e2e_wine_refused 1 "cannot open the timedemo log $name: ${case#*|}\"" --timedemo short.txt --timedemo-log "$name"
 done
+cmp -s "$run/short.txt" "$e2e_work/short.before" || e2e_fail "the demo taken for a log was changed"
 echo PASS

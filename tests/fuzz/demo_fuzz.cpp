@@ -1,5 +1,6 @@
 // Reads each input as a demo, as the programs and the replay tool do before
-// a game: every input must end, with a demo or a one-line reason, without a
+// a game, as the recorder reads a file it may replace, and as a replay
+// script: every input must end, with a demo or a one-line reason, without a
 // fault and without taking memory beyond the reader's own.
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,15 @@
 #include <cstring>
 
 #include "shell/demo.h"
+#include "shell/script.h"
+
+namespace {
+
+void CheckError(const char* error) {
+    if (std::strlen(error) >= kDemoErrorSize || std::strchr(error, '\n')) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = std::tmpfile();
@@ -16,14 +26,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DemoReader reader;
     DemoSettings settings;
     char error[kDemoErrorSize] = "";
+    int whole = 0;
     if (LooksLikeDemo(file) && OpenDemo(file, &reader, &settings, error)) {
+        whole = 1;
         DemoItem item;
         while (ReadDemoItem(&reader, &item, error) && item.kind != DemoItemKind::End) {
             // Every run of ticks stops at its checkpoint.
             if (reader.ticks > reader.checkpointDue) std::abort();
         }
     }
-    if (std::strlen(error) >= kDemoErrorSize || std::strchr(error, '\n')) std::abort();
+    CheckError(error);
+    // A demo that reads whole has a header the recorder takes for one.
+    std::rewind(file);
+    if (HasDemoHeader(file) < whole) std::abort();
+    std::rewind(file);
+    ScriptReader script;
+    script.stream = file;
+    DemoCommand command;
+    error[0] = '\0';
+    while (ReadScriptCommand(&script, &command, error) > 0) {
+        if (command.event == DemoEvent::Tick && command.value < 1) std::abort();
+    }
+    CheckError(error);
     std::fclose(file);
     return 0;
 }

@@ -93,6 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     glFinish();
     VRMLModel model{};
     if (!VRMLLoad(&model, "robot.wrl", &failure)) std::abort();
+    // Only an open brace or bracket can leave a file cut short, and the
+    // game's load says what the report tool's says.
+    const bool opens = std::memchr(data, '{', size) || std::memchr(data, '[', size);
+    if (failure.cut != propLoads[0].cut || (!opens && failure.cut != VRMLCut::NotCut)) std::abort();
+    char note[512];
+    VRMLCutNote(note, sizeof note, "robot.wrl", failure.cut, model.objectCount);
+    if ((note[0] != '\0') != (failure.cut != VRMLCut::NotCut)) std::abort();
     VRMLLog(&model);
     VRMLFree(&model);
     if (chdir(fuzzerDir) != 0) std::abort();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "game/game.h"
 #include "render/render.h"
 #include "shell/demo.h"
@@ -187,6 +188,11 @@ TEST_F(DemoTest, BadDemoFilesGiveOneLineNamingTheLine) {
         {"large code", std::string(kHeader) + "down 99999999999\n", "line 6: 'down' needs one code"},
         {"two events", std::string(kHeader) + "down 39 up 39\n", "line 6: 'down' needs one code"},
         {"zero ticks", std::string(kHeader) + "tick 0\n", "line 6: 'tick' takes one count"},
+        {"2^31 ticks", std::string(kHeader) + "tick 2147483648\n", "line 6: 'tick' takes a count of at most 2147483647"},
+        {"2^63 - 1 ticks", std::string(kHeader) + "tick 9223372036854775807\n",
+         "line 6: 'tick' takes a count of at most 2147483647"},
+        {"2^64 ticks", std::string(kHeader) + "tick 18446744073709551616\n",
+         "line 6: 'tick' takes a count of at most 2147483647"},
         {"close and more", std::string(kHeader) + "close now\n", "line 6: 'close' takes nothing"},
         {"cut off", std::string(kHeader) + "tick 3\ndow", "line 7: the line is cut off"},
         {"not text", std::string(kHeader) + "tick\x01\n", "line 6: a character that is not text"},
@@ -206,6 +212,54 @@ TEST_F(DemoTest, BadDemoFilesGiveOneLineNamingTheLine) {
         ASSERT_EQ(platformCalls.size(), 1u);
         EXPECT_THAT(platformCalls[0], StartsWith("error " + path + ": " + c.says));
         EXPECT_EQ(platformCalls[0].find('\n'), std::string::npos);
+        EXPECT_FALSE(DemoPlaying());
+    }
+}
+
+// A header says each thing once, up to the first event or checkpoint: a
+// second line of it is refused at that line, whatever it says. After the
+// header the same line is a comment like any other.
+TEST_F(DemoTest, AHeaderThatSaysAThingTwiceIsRefusedAtTheSecond) {
+    const std::string version = "# quibo demo version 1\n", program = "# program quibo (Linux)\n",
+                      size = "# size 640x480\n", filter = "# filter bilinear\n", full = "# fullscreen 0\n";
+    const std::string header = version + program + size + filter + full;
+    const std::string body = "tick 3\nchar 27\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;  // null: it plays
+    };
+    const Case cases[] = {
+        {"version", version + version + program + size + filter + full + body, "line 2: a second version line"},
+        {"program", version + program + size + "# program quibo (Windows)\n" + filter + full + body,
+         "line 4: a second program line"},
+        {"size", header + "# size 1024x768\n" + body, "line 6: a second size line"},
+        {"size in the middle", version + program + size + "# size 1024x768\n" + filter + full + body,
+         "line 4: a second size line"},
+        {"the same size", version + size + size + filter + full + body, "line 3: a second size line"},
+        {"filter", header + "\n# played by hand\n# filter nearest\n" + body, "line 8: a second filter line"},
+        {"fullscreen", version + program + full + size + filter + "# fullscreen 1\n" + body,
+         "line 6: a second fullscreen line"},
+        {"version after the settings", header + version + body, "line 6: a second version line"},
+        {"after the first event", header + "tick\n# size 1024x768\n# quibo demo version 1\n" + body, nullptr},
+        {"after a checkpoint", header + "# checkpoint 0 0 0 cbf29ce484222325\n# filter nearest\n" + body, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEvents();
+        const std::string path = Write("twice.txt", c.text);
+        if (!c.says) {
+            EXPECT_EQ(Start({"--playdemo", path.c_str()}), 0);
+            EXPECT_TRUE(platformCalls.empty());
+            EXPECT_EQ(game.resIndex, 2);
+            EXPECT_EQ(game.bilinear, 1);
+            for (int i = 0; i < 10; ++i) TimerTick();
+            EXPECT_THAT(platformCalls, testing::Contains("quit 0"));
+            EXPECT_THAT(platformCalls, testing::Not(testing::Contains(StartsWith("error "))));
+            continue;
+        }
+        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);
+        EXPECT_THAT(platformCalls, ElementsAre("error " + path + ": " + c.says));
         EXPECT_FALSE(DemoPlaying());
     }
 }
@@ -337,8 +391,9 @@ TEST_F(DemoTest, RecordingWritesTheEventsAndCheckpoints) {
 // its clock since it last wrote, at the next event or tick, runs of ticks
 // cut there; never before.
 TEST_F(DemoTest, RecordingIsWrittenOutEveryHalfSecond) {
-    const std::string path = dir + "/flush.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    // Before its first checkpoint the recording is in the file beside.
+    const std::string path = dir + "/flush.txt.recording";
+    ASSERT_EQ(Start({"--record", (dir + "/flush.txt").c_str()}), 0);
     BeginDemoRecording();
     const std::vector<std::string> header = ReadLines(path);
     ASSERT_EQ(header.size(), 5u);
@@ -497,11 +552,11 @@ TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit low = old;
     low.rlim_cur = size + 100;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Ignored by the recorder: the write fails with EFBIG.
+    ASSERT_EQ(std::signal(SIGXFSZ, SIG_IGN), SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
     for (int i = 0; i < 200000 && DemoRecording(); ++i) play();
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(DemoRecording());
     CharTyped(27);
     EXPECT_EQ(platformCalls.back(), "quit 1");
@@ -524,26 +579,39 @@ TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
     for (const std::string& call : played) EXPECT_THAT(call, testing::Not(StartsWith("error ")));
 }
 
-// A header that cannot be written leaves an empty file, not a cut line.
-TEST_F(DemoTest, AHeaderThatCannotBeWrittenLeavesTheFileEmpty) {
-    const std::string path = dir + "/header.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit low = old;
-    low.rlim_cur = 20;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
-    BeginDemoRecording();
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(DemoRecording());
-    EXPECT_THAT(platformCalls, ElementsAre("error cannot write demo file " + path + ": " + std::strerror(EFBIG) +
-                                           "; recording stopped; the file is left empty"));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
-    TimerTick();
-    CharTyped(27);
-    EXPECT_EQ(platformCalls.back(), "quit 1");
+// A header that cannot be written leaves the file named as it was (none,
+// or the old demo), not a cut line, and nothing beside it.
+TEST_F(DemoTest, AHeaderThatCannotBeWrittenLeavesTheFileAsItWas) {
+    const std::string old = std::string(kHeader) + "tick 3\nchar 27\n";
+    for (const bool there : {false, true}) {
+        SCOPED_TRACE(there ? "an old demo" : "no file");
+        ResetEvents();
+        const std::string path = dir + (there ? "/old.txt" : "/none.txt");
+        if (there) Write("old.txt", old);
+        ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+        struct rlimit limit;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlim_t was = limit.rlim_cur;
+        limit.rlim_cur = 20;
+        // The recorder's open has SIGXFSZ ignored: the write fails instead.
+        ASSERT_EQ(std::signal(SIGXFSZ, SIG_IGN), SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        BeginDemoRecording();
+        limit.rlim_cur = was;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        EXPECT_FALSE(DemoRecording());
+        EXPECT_THAT(platformCalls, ElementsAre("error cannot write demo file " + path + ": " +
+                                               std::strerror(EFBIG) + "; recording stopped; the file is left as it was"));
+        EXPECT_EQ(std::filesystem::exists(path), there);
+        if (there) {
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + ".recording"));
+        TimerTick();
+        CharTyped(27);
+        EXPECT_EQ(platformCalls.back(), "quit 1");
+    }
 }
 
 // A FIFO (with or without a writer), a directory, a device or a socket is no
@@ -594,6 +662,13 @@ TEST_F(DemoTest, RecordingReplacesOnlyADemo) {
     const Case cases[] = {
         {"model", "#VRML V1.0 ascii\nSeparator {\n}\n", 1},
         {"picture", std::string("BM\x36\x10\0\0", 6), 1},
+        {"notes under a version line", "# quibo demo version 1 - my precious notes\nsecret\n", 1},
+        {"a version line alone", "# quibo demo version 1\n", 1},
+        {"a damaged header", "# quibo demo version 1\n# program quibo (Linux)\n# size 640x481\n", 1},
+        {"a header that says its size twice", "# quibo demo version 1\n# size 640x480\n# size 640x480\n", 1},
+        {"a demo after a byte-order mark", "\xef\xbb\xbf" + std::string(kHeader) + "tick\n", 1},
+        {"a demo cut in its first event", std::string(kHeader) + "tic", 1},
+        {"a demo cut later", std::string(kHeader) + "tick\ntic", 0},
         {"demo", std::string(kHeader) + "tick 3\nchar 27\n", 0},
         {"empty", "", 0},
     };
@@ -620,26 +695,132 @@ TEST_F(DemoTest, RecordingReplacesOnlyADemo) {
     }
 }
 
-// While one program records into a file, a second is refused and the file
-// is untouched; once the first has closed it, it may be recorded again.
-TEST_F(DemoTest, ASecondRecorderOfTheSameFileIsRefused) {
-    const std::string path = Write("busy.txt", std::string(kHeader) + "tick\n");
-    std::uint64_t size = 0;
-    RecordFileStatus status;
-    FILE* first = OpenRecordFile(path.c_str(), &size, &status);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(status, RecordFileStatus::Opened);
-    EXPECT_EQ(Start({"--record", path.c_str()}), 1);
-    EXPECT_THAT(platformCalls,
-                ElementsAre("error cannot create demo file " + path + ": another program is recording into it"));
-    EXPECT_FALSE(DemoRecording());
-    EXPECT_THAT(ReadLines(path).back(), "tick");
-    std::fclose(first);
-    platformCalls.clear();
-    EXPECT_EQ(Start({"--record", path.c_str()}), 0);
-    EXPECT_TRUE(platformCalls.empty());
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The recording goes into a file beside the one named, which it takes the
+// place of once its first checkpoint is written out: until then an old demo
+// is there byte for byte.
+TEST_F(DemoTest, AnOldDemoStaysUntilTheFirstCheckpointIsWritten) {
+    const std::string old = std::string(kHeader) + "tick 3\nchar 27\n";
+    const std::string path = Write("old.txt", old);
+    const std::string beside = path + ".recording";
+    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    EXPECT_TRUE(std::filesystem::exists(beside));
+    BeginDemoRecording();
+    EXPECT_EQ(ReadLines(beside).size(), 5u);
+    // Written out, but into the file beside.
+    for (int i = 0; i < 50; ++i) TimerTick();
+    clockMs = 600;
+    TimerTick();
+    EXPECT_EQ(ReadLines(beside).back(), "tick 51");
+    EXPECT_EQ(Contents(path), old);
+    // The first checkpoint, held until the next write.
+    for (int i = 0; i < 49; ++i) TimerTick();
+    EXPECT_EQ(Contents(path), old);
+    clockMs = 1200;
+    KeyDown(39);
+    EXPECT_FALSE(std::filesystem::exists(beside));
+    const std::vector<std::string> lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[4], "# fullscreen 0");
+    EXPECT_EQ(lines[6], "tick 49");
+    EXPECT_THAT(lines[7], StartsWith("# checkpoint 100 "));
+    EXPECT_EQ(lines[8], "down 39");
+    CharTyped(27);
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+    EXPECT_EQ(PlayBack(path).back(), "quit 0");
+}
+
+// A name relative to the folder the program started in still names that
+// file once the program has gone into its data folder.
+TEST_F(DemoTest, ARelativeNameIsRecordedWhereTheProgramStarted) {
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(Start({"--record", "relative.txt"}), 0);
+    std::filesystem::current_path("/");
     BeginDemoRecording();
     CharTyped(27);
+    std::filesystem::current_path(start);
+    EXPECT_EQ(platformCalls.back(), "quit 0");
+    EXPECT_EQ(ReadLines(dir + "/relative.txt").size(), 7u);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/relative.txt.recording"));
+}
+
+// While one program records into a file, a second is refused and the file
+// is untouched, before the first has put its recording in place (it holds the
+// file beside) and after (it holds the file named); a demo that a program
+// records into does not play, as it may still grow. Once the first has
+// closed its file, it may be recorded and played again.
+TEST_F(DemoTest, AFileARecorderHoldsIsNeitherRecordedNorPlayed) {
+    const std::string text = std::string(kHeader) + "tick\n";
+    for (const char* held : {".recording", ""}) {
+        SCOPED_TRACE(*held ? "before the first checkpoint" : "after it");
+        ResetEvents();
+        const std::string path = Write("busy.txt", text);
+        std::uint64_t size = 0;
+        FileStatus status;
+        FILE* first = OpenRecordFile((path + held).c_str(), &size, &status);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(status, FileStatus::Opened);
+        EXPECT_EQ(Start({"--record", path.c_str()}), 1);
+        EXPECT_EQ(Start({"--playdemo", path.c_str()}), *held ? 0 : 2);
+        const std::string refused = "error cannot create demo file " + path + ": ";
+        if (*held) {
+            EXPECT_THAT(platformCalls, ElementsAre(refused + "another program is recording into it"));
+        } else {
+            EXPECT_THAT(platformCalls,
+                        ElementsAre(refused + "another program is recording into it",
+                                    "error cannot read demo file " + path + ": another program is recording into it"));
+        }
+        EXPECT_FALSE(DemoRecording());
+        EXPECT_EQ(Contents(path), text);
+        std::fclose(first);
+        std::remove((path + ".recording").c_str());
+        platformCalls.clear();
+        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 0);
+        EXPECT_EQ(Start({"--record", path.c_str()}), 0);
+        EXPECT_TRUE(platformCalls.empty());
+        BeginDemoRecording();
+        CharTyped(27);
+        EXPECT_EQ(ReadLines(path).back(), "char 27");
+    }
+}
+
+// What a recording killed before its first checkpoint leaves beside the file
+// (a demo begun, or nothing) is recorded over; a file of the player's by that
+// name is left as it is, and so is the file named.
+TEST_F(DemoTest, AFileBesideIsRecordedOverOnlyWhenALeftRecording) {
+    struct Case {
+        const char* name;
+        std::string beside;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"a demo begun", std::string(kHeader) + "down 39\ntick 40\n", 0},
+        {"notes", "my notes\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEvents();
+        const std::string path = Write("named.txt", "");
+        Write("named.txt.recording", c.beside);
+        EXPECT_EQ(Start({"--record", path.c_str()}), c.exitCode);
+        if (c.exitCode) {
+            EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path + ": " + path +
+                                                   ".recording is there and is not a demo; it is left as it is"));
+            EXPECT_EQ(Contents(path + ".recording"), c.beside);
+            EXPECT_EQ(Contents(path), "");
+            continue;
+        }
+        BeginDemoRecording();
+        CharTyped(27);
+        EXPECT_EQ(ReadLines(path).size(), 7u);
+        EXPECT_FALSE(std::filesystem::exists(path + ".recording"));
+    }
 }
 
 // Line and tick counters hold what a long file makes of them: past 2^31

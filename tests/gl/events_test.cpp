@@ -300,6 +300,30 @@ TEST_F(StartGameTest, WarningsSayEachMissingPartOnce) {
                                    "score.wrl: no object in it; the prize is not drawn"));
 }
 
+// A model cut short is named once, with the objects read from it, after
+// what its objects go without; the game plays it as far as it goes.
+TEST_F(StartGameTest, AModelCutShortIsNamedWithTheObjectsRead) {
+    std::ofstream robot("robot.wrl");
+    const char* object =
+        "Separator {\nMaterial {\ndiffuseColor 0.8 0.8 0.8\n}\n"
+        "  IndexedFaceSet {\ncoordIndex [\n0, 1, 2, -1,\n]\nnormalIndex [\n0, 0, 0, -1,\n]\n"
+        "textureCoordIndex [\n0, 1, 2, -1,\n]\n}\n}\n";
+    // The outer node is never closed.
+    robot << "#VRML V1.0 ascii\nSeparator {\nCoordinate3 {\npoint [\n0 0 0,\n1 0 0,\n0 1 0\n]\n}\n"
+             "Normal {\nvector [\n0 0 1\n]\n}\nTextureCoordinate2 {\npoint [\n0 0,\n1 0,\n0 1\n]\n}\n"
+          << object << object;
+    robot.close();
+    ASSERT_TRUE(robot) << "cannot write robot.wrl";
+    std::ofstream("score.wrl", std::ios::trunc) << "#VRML V1.0 ascii\nSeparator {\nCoordinate3 {\npoint [\n0 0 0,";
+    game = GameState{};
+    StartReport report;
+    ASSERT_EQ(StartGame(&report), 1) << report.failurePath << ": " << report.failureReason;
+    std::vector<std::string> lines(report.warnings.lines, report.warnings.lines + report.warnings.count);
+    EXPECT_THAT(lines, ElementsAre("robot.wrl: cut short (it ends inside a node); 2 objects read",
+                                   "score.wrl: cut short (it ends inside a node); 0 objects read",
+                                   "score.wrl: no object in it; the prize is not drawn"));
+}
+
 // The list itself: a line already in it, the last one included, is not
 // added again; once full, further lines are dropped.
 TEST(StartWarnings, KeepEachLineOnceUpToTheirRoom) {

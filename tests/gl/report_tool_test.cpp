@@ -41,6 +41,20 @@ TEST_F(ReportToolTest, WritesTheReportOfAModel) {
     EXPECT_EQ(ReadFile("stderr.txt"), "");
 }
 
+// A model cut short is named in one line, and its report written all the
+// same, as far as the file goes.
+TEST_F(ReportToolTest, ACutModelIsNamedAndItsReportWritten) {
+    WriteSmallBmp("tex.bmp");
+    const std::string whole = JoinLines(ExampleLines());
+    WriteFile("whole.wrl", whole);
+    ASSERT_EQ(Run("whole.wrl"), 0);
+    const std::string wholeReport = ReadFile("Tessora LOG.txt");
+    WriteFile("cut.wrl", whole.substr(0, whole.rfind('}')));
+    EXPECT_EQ(Run("cut.wrl"), 0);
+    EXPECT_EQ(ReadFile("stderr.txt"), "quibo-report: cut.wrl: cut short (it ends inside a node); 1 object read\n");
+    EXPECT_EQ(ReadFile("Tessora LOG.txt"), wholeReport);
+}
+
 TEST_F(ReportToolTest, MissingModelSaysSoInOneLine) {
     EXPECT_NE(Run("'no such.wrl'"), 0);
     const std::string error = ReadFile("stderr.txt");

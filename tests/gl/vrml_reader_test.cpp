@@ -434,3 +434,54 @@ TEST_F(VRMLReaderTest, AModelOfExactlyTheSizeLimitIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that ends inside an open node or list is read as far as it goes,
+// and the load says where it was cut; a closed file, a brace in a comment or
+// a quoted name, or a close too many are no cut.
+TEST_F(VRMLReaderTest, AFileCutShortSaysWhereItEnds) {
+    const std::string whole = JoinLines(ExampleLines());
+    const size_t lastClose = whole.rfind('}');
+    const size_t firstList = whole.find('[');
+    ASSERT_NE(lastClose, std::string::npos);
+    ASSERT_NE(firstList, std::string::npos);
+    struct Case {
+        const char* name;
+        std::string text;
+        VRMLCut cut;
+    };
+    const Case cases[] = {
+        {"whole", whole, VRMLCut::NotCut},
+        {"without its last newline", whole.substr(0, whole.size() - 1), VRMLCut::NotCut},
+        {"before its last close", whole.substr(0, lastClose), VRMLCut::InNode},
+        {"inside its first list", whole.substr(0, firstList + 1), VRMLCut::InNode},
+        {"a list at the top", "#VRML V1.0 ascii\npoint [ 1 2 3,\n", VRMLCut::InList},
+        {"a brace in a comment", whole + "# {\n", VRMLCut::NotCut},
+        {"a brace in a quoted name", whole + "Texture2 { filename \"{[.bmp\" }\n", VRMLCut::NotCut},
+        {"a close too many", whole + "}\n]\n", VRMLCut::NotCut},
+        {"a close too many first", "}\n" + whole.substr(0, lastClose), VRMLCut::InNode},
+        {"a node left open after a quoted close", whole + "Texture2 { filename \"}\"\n", VRMLCut::InNode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("model.wrl", c.text);
+        VRMLModel loaded{};
+        VRMLFailure failure;
+        ASSERT_EQ(VRMLLoad(&loaded, "model.wrl", &failure), 1) << failure.reason;
+        EXPECT_EQ(failure.cut, c.cut);
+        VRMLFree(&loaded);
+    }
+}
+
+TEST_F(VRMLReaderTest, TheCutNoteNamesTheFileTheCutAndTheObjectsRead) {
+    char note[200];
+    VRMLCutNote(note, sizeof note, "robot.wrl", VRMLCut::InNode, 4);
+    EXPECT_STREQ(note, "robot.wrl: cut short (it ends inside a node); 4 objects read");
+    VRMLCutNote(note, sizeof note, "a.wrl", VRMLCut::InList, 1);
+    EXPECT_STREQ(note, "a.wrl: cut short (it ends inside a list); 1 object read");
+    VRMLCutNote(note, sizeof note, "a.wrl", VRMLCut::NotCut, 4);
+    EXPECT_STREQ(note, "");
+}
+
+}  // namespace

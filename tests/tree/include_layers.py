@@ -56,13 +56,7 @@ SYSTEM = {
 # Includes that break a rule today and are being mended, as (file, include
 # as written): reported, not failed. One that is gone fails, so the list
 # empties as the tree is mended.
-KNOWN = [
-    ("shell/web/web_trace.cpp", '"tools/replay/replay_script.h"'),
-    ("texture/bmp_reader.cpp", "<fcntl.h>"),
-    ("texture/bmp_reader.cpp", "<sys/stat.h>"),
-    ("texture/bmp_reader.cpp", "<io.h>"),
-    ("texture/bmp_reader.cpp", "<unistd.h>"),
-]
+KNOWN = []
 
 SOURCE = re.compile(r"\.(h|hpp|c|cc|cpp|cxx|inc|rc)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>|(.*))')

@@ -10,21 +10,20 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/files.h"
 #include "game/game.h"
 #include "offscreen/offscreen.h"
+#include "render/render.h"
 #include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/script.h"
 #include "shell/start.h"
 #include "shell/timedemo.h"
-#include "texture/texture.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
-#include "tools/replay/replay_script.h"
 #include "vrml/vrml.h"
 
 namespace {
-
-DemoTrace trace;
 
 // Every write of the trace is checked: a trace cut short must never pass for a whole one.
 void Print(const char* text) {
@@ -41,16 +40,14 @@ void ApplyOptions(const ReplayOptions& options) {
     screenHeight = options.height;
 }
 
-// Feeds one command to the game events; 1 once the game has closed.
-int Run(const ScriptCommand& command) {
+// Feeds one event of the walk to the game events; 1 once the game has closed.
+int Run(CommandWalk* walk, const DemoCommand& command) {
     if (command.event == DemoEvent::Tick) {
-        for (int i = 0; i < command.value && !replayHost.quit; ++i) {
-            ++replayHost.tick;
-            RunTimerTick();
-            char line[kTraceLineSize];
-            TraceTick(&trace, line);
-            Print(line);
-        }
+        ++replayHost.tick;
+        RunTimerTick();
+        char line[kTraceLineSize];
+        WalkTicked(walk, line);
+        Print(line);
         return replayHost.quit;
     }
     const bool boxWasOpen = ScriptedResultsText() != nullptr;
@@ -89,41 +86,17 @@ FILE* Seekable(FILE* stream) {
     return copy;
 }
 
-// The rest of the script's commands, to the end or the close; the exit code.
-int RunScript(FILE* script) {
-    ScriptReader reader;
-    reader.stream = script;
-    ScriptCommand command;
-    int status;
-    while ((status = NextCommand(&reader, &command)) > 0) {
-        if (Run(command)) return -1;
-    }
-    return status < 0 ? 2 : 0;
-}
-
-// The same for a demo; with verify, a checkpoint the game does not meet ends
-// the run with 1.
-int RunDemo(DemoReader* reader, bool verify) {
+// The walk's events to its end or the close; the exit code, or -1 after the
+// close. With verify, a checkpoint the game does not meet ends it with 1.
+int RunWalk(CommandWalk* walk) {
+    DemoCommand command;
+    int exitCode = 0;
     char error[kDemoErrorSize];
-    for (;;) {
-        DemoItem item;
-        if (!ReadDemoItem(reader, &item, error)) {
-            std::fprintf(stderr, "quibo-replay: %s\n", error);
-            return 2;
-        }
-        if (item.kind == DemoItemKind::End) return 0;
-        if (item.kind == DemoItemKind::Checkpoint) {
-            if (verify && !CheckpointMatches(item.checkpoint, trace, game.scorePlayer, game.scoreRobots)) {
-                std::fprintf(stderr,
-                             "quibo-replay: line %" PRId64 ": the game differs from the checkpoint at tick "
-                             "%" PRId64 "\n",
-                             reader->line, item.checkpoint.tick);
-                return 1;
-            }
-        } else if (Run(item.command)) {
-            return -1;
-        }
+    while (NextWalkCommand(walk, &command, &exitCode, error)) {
+        if (Run(walk, command)) return -1;
     }
+    if (exitCode != 0) std::fprintf(stderr, "quibo-replay: %s\n", error);
+    return exitCode;
 }
 
 // Into the data directory, then the game on an offscreen context of the
@@ -145,6 +118,12 @@ int StartOffscreenGame(const ReplayOptions& options) {
         StartFailureText(report, nullptr, text, sizeof text);
         std::fprintf(stderr, "quibo-replay: %s\n", text);
         return 1;
+    }
+    // A model cut short plays as far as it goes; it is named once.
+    for (const PropLoad& load : propLoads) {
+        char note[512];
+        VRMLCutNote(note, sizeof note, load.path, load.cut, load.objectCount);
+        if (note[0] != '\0') std::fprintf(stderr, "quibo-replay: %s\n", note);
     }
     return 0;
 }
@@ -175,34 +154,33 @@ int main(int argc, char** argv) {
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {
-        // As the programs open demos: a regular file only, never waited on.
+        // As the programs open demos: a regular file only, never waited on,
+        // and none that a program still records into.
         std::uint64_t size = 0;
-        script = OpenRegularFile(options.scriptPath.c_str(), false, &size);
+        FileStatus opened;
+        script = OpenDemoFile(options.scriptPath.c_str(), &size, &opened);
         if (!script) {
             std::fprintf(stderr, "quibo-replay: cannot read script %s: %s\n", options.scriptPath.c_str(),
-                         errno ? std::strerror(errno) : "not a regular file");
+                         FileStatusText(opened));
             return 2;
         }
     }
     script = Seekable(script);
     if (!script) return 2;
-    // A demo's settings hold: its size and full screen.
-    const bool demo = LooksLikeDemo(script);
-    DemoReader demoReader;
-    if (demo) {
-        char error[kDemoErrorSize];
-        DemoSettings settings;
-        if (!OpenDemo(script, &demoReader, &settings, error)) {
-            std::fprintf(stderr, "quibo-replay: %s\n", error);
-            return 2;
-        }
+    // A demo's settings hold: its size and full screen. Only a demo can be
+    // verified: anything else is refused as the programs refuse it.
+    CommandWalk walk;
+    char error[kDemoErrorSize];
+    DemoSettings settings;
+    if (!StartWalk(&walk, script, !options.verify, options.verify, &settings, error)) {
+        std::fprintf(stderr, "quibo-replay: %s\n", error);
+        return 2;
+    }
+    if (walk.demo) {
         options.width = game.resolutions[settings.resIndex][0];
         options.height = game.resolutions[settings.resIndex][1];
         options.fullScreen = settings.fullScreen;
         game.bilinear = settings.bilinear;
-    } else if (options.verify) {
-        std::fprintf(stderr, "quibo-replay: --verify needs a demo, not a plain script\n");
-        return 2;
     }
     // Frames go where the caller named them, not into the data directory.
     for (FrameSave& save : options.saves) {
@@ -210,7 +188,7 @@ int main(int argc, char** argv) {
     }
     if (const int failed = StartOffscreenGame(options)) return failed;
 
-    int status = demo ? RunDemo(&demoReader, options.verify) : RunScript(script);
+    int status = RunWalk(&walk);
     if (status < 0) {
         Print("closed\n");
         status = replayHost.exitCode;

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
         DestroyOffscreenContext(context);
         return 1;
     }
+    // A model cut short is read as far as it goes, and its report written.
+    char note[512];
+    VRMLCutNote(note, sizeof note, argv[1], failure.cut, model.objectCount);
+    if (note[0] != '\0') std::fprintf(stderr, "quibo-report: %s\n", note);
     const int written = VRMLLog(&model);
     const int error = errno;
     VRMLFree(&model);

@@ -1,0 +1,176 @@
+// Outside files on Windows: a look at the name before any open, disk files
+// only, and the recorder's file opened without write sharing, which locks it
+// against a second recorder and keeps a player off it.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/files.h"
+
+namespace {
+
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME: return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT: return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        default: return EIO;
+    }
+}
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name a device in every folder, with
+// any extension and blanks behind them: "nul.txt" is the null device.
+bool IsDeviceName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+    }
+    size_t length = std::strcspn(name, ".");
+    while (length > 0 && name[length - 1] == ' ') --length;
+    char base[5] = {};
+    if (length < 3 || length > 4) return false;
+    for (size_t i = 0; i < length; ++i) base[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    if (length == 3) {
+        return std::strcmp(base, "CON") == 0 || std::strcmp(base, "PRN") == 0 || std::strcmp(base, "AUX") == 0 ||
+               std::strcmp(base, "NUL") == 0;
+    }
+    return (std::strncmp(base, "COM", 3) == 0 || std::strncmp(base, "LPT", 3) == 0) && base[3] >= '1' &&
+           base[3] <= '9';
+}
+
+// The name is looked at first: a device is never opened. A device name
+// with an extension looks like no file at all, which would be said as a
+// missing one.
+FileStatus LookAt(const char* path) {
+    struct _stat64 named;
+    if (_stat64(path, &named) != 0) {
+        const int error = errno;
+        if (IsDeviceName(path)) return FileStatus::DeviceName;
+        errno = error;
+        return FileStatus::Failed;
+    }
+    return (named.st_mode & _S_IFREG) ? FileStatus::Opened : FileStatus::NotRegular;
+}
+
+// A stream on a descriptor, or null with the descriptor closed and errno kept.
+FILE* StreamOn(int fd, const char* mode) {
+    FILE* file = _fdopen(fd, mode);
+    if (!file) {
+        const int error = errno;
+        _close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+// A stream on a handle of a disk file, or null with the handle closed.
+FILE* Stream(HANDLE handle, int flags, const char* mode, uint64_t* size) {
+    LARGE_INTEGER length;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
+        CloseHandle(handle);
+        errno = 0;
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE* file = StreamOn(fd, mode);
+    if (file) *size = static_cast<uint64_t>(length.QuadPart);
+    return file;
+}
+
+}  // namespace
+
+FILE* OpenRegularFile(const char* path, bool text, uint64_t* size) {
+    const FileStatus named = LookAt(path);
+    if (named != FileStatus::Opened) {
+        if (named != FileStatus::Failed) errno = 0;
+        return nullptr;
+    }
+    const int fd = _open(path, _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
+    if (fd < 0) return nullptr;
+    // What was opened decides, whatever the name pointed at a moment before.
+    struct _stat64 opened;
+    if (_fstat64(fd, &opened) != 0 || !(opened.st_mode & _S_IFREG)) {
+        _close(fd);
+        errno = 0;
+        return nullptr;
+    }
+    FILE* file = StreamOn(fd, text ? "rt" : "rb");
+    if (file) *size = static_cast<uint64_t>(opened.st_size);
+    return file;
+}
+
+int SeekRegularFile(FILE* file, uint64_t position) {
+    return _fseeki64(file, static_cast<__int64>(position), SEEK_SET) == 0;
+}
+
+FILE* OpenDemoFile(const char* path, uint64_t* size, FileStatus* status) {
+    *status = LookAt(path);
+    if (*status != FileStatus::Opened) return nullptr;
+    // Without write sharing: refused while a recorder writes it. Delete
+    // sharing lets a recorder put its new file in this one's place.
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        *status = error == ERROR_SHARING_VIOLATION ? FileStatus::Busy : FileStatus::Failed;
+        errno = ErrnoOf(error);
+        return nullptr;
+    }
+    FILE* file = Stream(handle, _O_RDONLY | _O_BINARY, "rb", size);
+    *status = file ? FileStatus::Opened : errno == 0 ? FileStatus::NotRegular : FileStatus::Failed;
+    return file;
+}
+
+FILE* OpenRecordFile(const char* path, uint64_t* size, FileStatus* status) {
+    *status = LookAt(path);
+    if (*status == FileStatus::Failed && errno == ENOENT) *status = FileStatus::Opened;
+    if (*status != FileStatus::Opened) return nullptr;
+    // Others may read the file while it is recorded (to check it), never
+    // write it; delete sharing lets PlaceRecordFile move it while it is open.
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        *status = error == ERROR_SHARING_VIOLATION ? FileStatus::Busy : FileStatus::Failed;
+        errno = ErrnoOf(error);
+        return nullptr;
+    }
+    FILE* file = Stream(handle, _O_BINARY, "r+b", size);
+    *status = file ? FileStatus::Opened : errno == 0 ? FileStatus::NotRegular : FileStatus::Failed;
+    return file;
+}
+
+int CutRecordFile(FILE* file, uint64_t size) {
+    if (std::fflush(file) != 0) return 0;
+    const __int64 end = static_cast<__int64>(size);
+    return _chsize_s(_fileno(file), end) == 0 && _fseeki64(file, end, SEEK_SET) == 0;
+}
+
+int PlaceRecordFile(const char* from, const char* to) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return 1;
+    errno = ErrnoOf(GetLastError());
+    return 0;
+}
+
+std::string FullPath(const char* path) {
+    char* full = _fullpath(nullptr, path, 0);
+    if (!full) return path;
+    std::string kept = full;
+    std::free(full);
+    return kept;
+}
