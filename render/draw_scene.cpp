@@ -98,3 +98,7 @@ void DrawScene() {
     glFlush();
     HostPresentFrame();
 }
+
+void SkipScene() {
+    if (!game.playerAlive) GameRand();
+}

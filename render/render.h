@@ -40,6 +40,10 @@ struct PropLoad {
 extern PropLoad propLoads[2];
 // Draws and presents one frame from the game state.
 void DrawScene();
+// For a frame no one would see (a shell that runs several ticks for one frame
+// it shows): what drawing it changes besides the picture, the capture
+// flicker's number from the game's random sequence.
+void SkipScene();
 // Start-up from a current GL context on: the fixed state, the texture table
 // with the three images, the arena and the prop models, in the game's order.
 // 1, or 0 as LoadProps fails.

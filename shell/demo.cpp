@@ -464,6 +464,12 @@ void RecordDemoEvent(DemoEvent event, int value) {
     FlushWhenDue();
 }
 
+void FlushDemoRecording() {
+    if (!recorder.file) return;
+    WriteTicks();
+    Flush();
+}
+
 void RecordDemoTick() {
     if (!recorder.file) return;
     char line[kTraceLineSize];

@@ -156,6 +156,9 @@ int DemoRecordingFailed();
 void RecordDemoEvent(DemoEvent event, int value);
 // After each live timer event.
 void RecordDemoTick();
+// Writes out at once all the recorder holds: nothing may come for a long
+// while (a pause), and a crash meanwhile must not take the last ticks with it.
+void FlushDemoRecording();
 // The recorder writes out what it holds at least every half second by this
 // clock, in milliseconds: a steady clock unless a test sets its own (nullptr
 // gives the steady one back).

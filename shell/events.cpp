@@ -74,13 +74,13 @@ void RunCharacter(int code) {
 
 // A timer event while a demo plays: the demo's events up to and including
 // its next timer event, or the game's end where the demo ends.
-void PlayDemoTimer() {
+void PlayDemoTimer(int seen) {
     TimedemoTimerEvent();
     DemoCommand command;
     int exitCode = -1;
     while (NextDemoCommand(&command, &exitCode)) {
         if (command.event == DemoEvent::Tick) {
-            RunTimerTick();
+            RunTimerTick(seen);
             PlayedDemoTick();
             TimedemoFrameShown();
             return;
@@ -93,6 +93,16 @@ void PlayDemoTimer() {
 // A results box whose dismissal comes with the script, and its text.
 int resultsOpen = 0;
 char resultsText[kTextSize];
+
+int paused = 0;
+
+// The scores as they stand, and what follows them.
+void ShowScoreTitle(const char* after) {
+    char title[kTextSize];
+    std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !%s", game.scorePlayer, game.scoreRobots, after);
+    PlatformSetTitle(title);
+}
+
 
 }  // namespace
 
@@ -119,22 +129,25 @@ void CharTyped(int code) {
     RunCharacter(code);
 }
 
-void TimerTick() {
+void TimerTick(int seen) {
+    if (paused) return;
     if (DemoPlaying()) {
-        PlayDemoTimer();
+        PlayDemoTimer(seen);
         return;
     }
-    RunTimerTick();
+    RunTimerTick(seen);
     RecordDemoTick();
 }
 
-void RunTimerTick() {
+void RunTimerTick(int seen) {
     // The title shows the scores as they stood before this tick.
-    char title[kTextSize];
-    std::snprintf(title, sizeof title, "Quibo! You %d : Robots %d !", game.scorePlayer, game.scoreRobots);
-    PlatformSetTitle(title);
+    ShowScoreTitle("");
     GameTick();
-    DrawScene();
+    if (seen) {
+        DrawScene();
+    } else {
+        SkipScene();
+    }
 }
 
 void NewGame() {
@@ -192,6 +205,23 @@ void RunDemoCommand(const DemoCommand& command) {
         case DemoEvent::Tick:
             break;
     }
+}
+
+void SetPaused(int on) {
+    if (DemoPlaying() || on == paused) return;
+    paused = on;
+    if (on) {
+        // A key held now would be held all through the pause and after it.
+        for (int key : kHeldKeys) {
+            if (*KeyFlag(key)) KeyUp(key);
+        }
+        FlushDemoRecording();
+    }
+    ShowScoreTitle(on ? " (paused)" : "");
+}
+
+int GamePaused() {
+    return paused;
 }
 
 const char* ScriptedResultsText() {

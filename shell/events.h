@@ -17,8 +17,10 @@ void KeyUp(int virtualKey);
 // 1 for a key that holds one of the game's flags: arrows, Ctrl, Z, X.
 int IsGameKey(int virtualKey);
 void CharTyped(int code);
-// Title from the scores before the tick, one tick, one frame.
-void TimerTick();
+// Title from the scores before the tick, one tick, one frame. A shell that
+// runs several ticks for one frame it shows draws only the last: the others
+// are run unseen (SkipScene), which leaves the game as drawing would.
+void TimerTick(int seen = 1);
 
 // The clock. Every program asks for a timer of 6 ms; a window timer raises
 // a period below 10 ms to 10 ms, so the game plays 100 ticks a second, and
@@ -32,10 +34,18 @@ void NewGame();
 // Esc and the close request: restore the display, cursor, stop timer, quit.
 void CloseGame();
 
+// The pause: while it is on, a timer event runs no tick, draws no frame and
+// is not recorded; keys and characters still are. Going on lets go of every
+// held key (each recorded as its release) and puts " (paused)" after the
+// score in the title; going off puts the score title back. A demo that plays
+// is never paused.
+void SetPaused(int paused);
+int GamePaused();
+
 // What the events do to the game, unrecorded: a demo's or a script's events.
 // A tick command runs no tick here; RunTimerTick does one.
 void RunDemoCommand(const DemoCommand& command);
-void RunTimerTick();
+void RunTimerTick(int seen = 1);
 // The steps of CloseGame, ending the process with the given code.
 void EndGame(int exitCode);
 

@@ -44,8 +44,99 @@ KeyRecord TranslateKey(const KeyEvent& event);
 // 1 when the game took either.
 int DeliverKey(const KeyRecord& key);
 
+// The page's touch buttons. The key event of a button: a held key or a
+// typed character (the other 0).
+struct ControlKey {
+    int virtualKey;
+    int character;
+};
+
+// The touch buttons.
+enum TouchControl {
+    kTouchTurnLeft,
+    kTouchTurnRight,
+    kTouchForward,
+    kTouchBack,
+    kTouchStepLeft,
+    kTouchStepRight,
+    kTouchNewGame,
+    kTouchLighter,
+    kTouchDarker,
+    kTouchControls
+};
+
+// {0, 0} for a number that is no touch control.
+ControlKey TouchControlKey(int control);
+// A touch button pressed or released, given to the game as its key would be
+// (a character on the press only).
+void DeliverTouch(int control, int pressed);
+
 // A game control pressed or released, by the virtual key of the held key it
 // stands for. Only the game's own keys reach the events layer (and a demo);
 // others are dropped here.
 void ControlDown(int virtualKey);
 void ControlUp(int virtualKey);
+
+// The gamepad, in the standard layout SDL's game controller API and the
+// browser's standard gamepad share: each program maps its pad API onto it,
+// and the table below turns it into the keyboard's key events, so a pad
+// game's demo is a keyboard game's.
+
+// Buttons and axes by their place on the pad, not by a maker's labels.
+enum class PadButton {
+    South, East, West, North,
+    Back, Guide, Start,
+    LeftStick, RightStick,
+    LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+};
+constexpr int kPadButtonCount = 15;
+
+// Sticks from -1 (left, up) to 1 (right, down); triggers from 0 to 1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+constexpr int kPadAxisCount = 6;
+
+// The part of a stick's or a trigger's travel from rest that does nothing:
+// past it the stick holds its arrow, the trigger types its character.
+constexpr float kPadDeadZone = 0.5f;
+
+// What a pad input stands for: a held key (a virtual key, 0 for none), a
+// character typed as it is pressed (0 for none), the pause key, and the
+// results box's OK.
+struct PadControl {
+    int virtualKey;
+    int character;
+    int pause;
+    int ok;
+};
+
+// The table: the d-pad turns and walks, the shoulders side step, the south
+// button starts a new game (and is OK in the results box), Back quits as Esc,
+// Start pauses.
+PadControl PadButtonControl(PadButton button);
+// The left stick turns and walks as the d-pad; the left trigger darkens, the
+// right one brightens. `positive`: the stick's direction (1 right or down).
+PadControl PadAxisControl(PadAxis axis, int positive);
+
+// What the setup dialog makes of a button: the d-pad moves (left and right
+// through the sizes, up and down from control to control), the south button
+// presses the control that has the focus, Start starts, Back closes.
+enum class PadDialogAction { Nothing, PreviousSize, NextSize, PreviousControl, NextControl, Press, Start, Close };
+PadDialogAction PadDialogActionOf(PadButton button);
+
+// A pad's input, pads known by an id of the program's own (several at once).
+// Held keys are held while any pad input holds them; characters go to the
+// game as they are typed. A pad unplugged lets go of all it held.
+void PadButtonChanged(int pad, PadButton button, int pressed);
+void PadAxisMoved(int pad, PadAxis axis, float value);
+void PadUnplugged(int pad);
+// While off (a results box is up), pad inputs only let go of what they hold.
+void PadPressesTaken(int taken);
+// Back to no pad and nothing held, for a new start.
+void ResetPads();
+
+// The pause, from the player: P or the pad's Start pauses and resumes; the
+// window losing the focus pauses, getting it back resumes a pause it made.
+void PauseKeyPressed();
+void FocusLost();
+void FocusGained();

@@ -28,6 +28,9 @@ constexpr int VK_CONTROL = 17;
 // A letter key's number is its capital letter's code.
 constexpr int VK_Z = 90;
 constexpr int VK_X = 88;
+// Every held key, each holding one of the game's key flags.
+constexpr int kHeldKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_CONTROL, VK_Z, VK_X};
+constexpr int kHeldKeyCount = sizeof kHeldKeys / sizeof kHeldKeys[0];
 // Keys that only type: a shell that is given key numbers (the web page) reads
 // the game's characters from them.
 constexpr int VK_ESCAPE = 27;

@@ -1,7 +1,8 @@
-// The page around the game: its data files, the setup form, the title line,
-// the results box, the messages, the demo download, a timed demo's result
-// (?timedemo=URL, or "Time a demo" in the form), and the trace mode for
-// tests (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
+// The page around the game: the WebGL check, its data files, the setup form,
+// the title line, the results box, the messages, the end with Play again and
+// the demo download, a timed demo's result (?timedemo=URL, or "Time a demo"
+// in the form), and the trace mode for tests
+// (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
 "use strict";
 
 const params = new URLSearchParams(location.search);
@@ -10,6 +11,11 @@ const $ = (id) => document.getElementById(id);
 // A demo or script is read line by line, but it is kept whole in the page's
 // memory first: one larger than any game would record is refused instead.
 const kMaxDemoBytes = 64 << 20;
+
+// The game's module, a new instance for every game: Play again starts from
+// the state a fresh program starts with. Its compiled code is fetched once.
+let game = null;
+let wasmBinary = null;
 
 // Files the game reads from its working directory, fetched into it first.
 // One the server does not have is missing for the game too. Returns "" once
@@ -41,17 +47,60 @@ async function fetchInto(url, path, limit) {
     bytes.set(chunk, at);
     at += chunk.length;
   }
-  FS.writeFile(path, bytes);
+  game.FS.writeFile(path, bytes);
   return "";
 }
 
 async function loadData() {
-  FS.mkdir("/game");
-  FS.mkdir("/demos");
+  game.FS.mkdir("/game");
+  game.FS.mkdir("/demos");
   const list = await fetch("data/files.txt", { cache: "no-store" });
   const names = list.ok ? (await list.text()).split("\n").filter((name) => /^[A-Za-z0-9_.-]+$/.test(name)) : [];
   await Promise.all(names.map((name) => fetchInto("data/" + name, "/game/" + name)));
-  FS.chdir("/game");
+  game.FS.chdir("/game");
+}
+
+// Asked before the form: without WebGL the game cannot draw at all.
+function hasWebGL() {
+  try {
+    const context = document.createElement("canvas").getContext("webgl");
+    if (!context) return false;
+    const lose = context.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// A new instance of the game on a new canvas: the last game's WebGL context
+// goes with its canvas. Returns "" once it is ready, or why not.
+async function newGame() {
+  const old = $("canvas");
+  const canvas = old.cloneNode(false);
+  canvas.style.cursor = "";
+  old.replaceWith(canvas);
+  const context = old.getContext("webgl");
+  const lose = context && context.getExtension("WEBGL_lose_context");
+  if (lose) lose.loseContext();
+  try {
+    if (!wasmBinary) {
+      const response = await fetch("quibo.wasm");
+      if (!response.ok) return "cannot fetch quibo.wasm (HTTP " + response.status + ")";
+      wasmBinary = await response.arrayBuffer();
+    }
+    game = await createQuibo({
+      noInitialRun: true,
+      canvas: canvas,
+      wasmBinary: wasmBinary,
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+    });
+  } catch (e) {
+    return "the game's code cannot run: " + e;
+  }
+  await loadData();
+  return "";
 }
 
 const QuiboPage = {
@@ -60,6 +109,7 @@ const QuiboPage = {
   saveTicks: new Set(),
   frames: {},
   framesDrawn: 0,
+  downloadUrl: "",
 
   setTitle(text) {
     document.title = text;
@@ -68,6 +118,8 @@ const QuiboPage = {
   showCanvas(fullScreen) {
     $("setup").hidden = true;
     $("game").hidden = false;
+    document.body.classList.add("playing");
+    window.scrollTo(0, 0);
     $("canvas").focus();
     // Asked while the Start press is still being handled; a browser that
     // refuses leaves the canvas in the page. Esc would leave full screen
@@ -97,6 +149,9 @@ const QuiboPage = {
   hideResults() {
     $("results").hidden = true;
   },
+  showPaused(on) {
+    $("paused").hidden = !on;
+  },
   showError(text) {
     const line = document.createElement("p");
     line.textContent = text;
@@ -112,11 +167,17 @@ const QuiboPage = {
   },
   gameEnded(exitCode) {
     this.leaveFullScreen();
+    Touch.releaseAll(false);
+    $("paused").hidden = true;
+    $("results").hidden = true;
+    document.body.classList.remove("playing");
     $("ended").textContent = "The game has ended (exit code " + exitCode + ").";
     $("ended").hidden = false;
+    $("actions").hidden = false;
     document.body.dataset.exitCode = String(exitCode);
     if (this.recording) this.offerDemo();
     if (this.timing) document.title = "Quibo timedemo done";
+    $("again").focus();
   },
   showTimedemoResult(line) {
     $("timedemo-result").textContent = line;
@@ -125,15 +186,23 @@ const QuiboPage = {
   offerDemo() {
     let bytes;
     try {
-      bytes = FS.readFile("/demos/record.txt");
+      bytes = game.FS.readFile("/demos/record.txt");
     } catch (e) {
       this.showError("the recorded demo cannot be read");
       return;
     }
     const link = $("download-link");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
-    $("download").hidden = false;
+    this.downloadUrl = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    link.href = this.downloadUrl;
+    link.hidden = false;
     link.click();
+  },
+  // The ticks the loop has run, and when it last ran some.
+  ticks: 0,
+  lastTicksMs: 0,
+  ticksRan(count) {
+    this.ticks += count;
+    this.lastTicksMs = performance.now();
   },
   frameDrawn(tick) {
     // From the start of the page's navigation.
@@ -156,7 +225,7 @@ const QuiboPage = {
 // exception is a fault of the page, said as it is.
 function callGame(name, types, args) {
   try {
-    return Module.ccall(name, "number", types, args);
+    return game.ccall(name, "number", types, args);
   } catch (e) {
     QuiboPage.startFailed(String(e));
     return 1;
@@ -212,7 +281,7 @@ function showSetup() {
     }
     if (file) {
       QuiboPage.recording = false;
-      FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
+      game.FS.writeFile("/demos/picked.txt", new Uint8Array(await file.arrayBuffer()));
       playPath = "/demos/picked.txt";
     }
     startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath, timed);
@@ -222,36 +291,66 @@ function showSetup() {
     start();
   };
   form.onsubmit = submit;
-  // Enter is Start wherever the focus is in the form, as in the dialog.
-  form.addEventListener("keydown", (event) => {
-    if (event.key === "Enter" && !form.hidden) {
-      event.preventDefault();
-      form.requestSubmit();
-    }
-  });
 }
 
-$("results-ok").addEventListener("click", () => Module._WebResultsOk());
+// Back to the form with a new game; the page stays as it is.
+async function playAgain() {
+  $("actions").hidden = true;
+  $("ended").hidden = true;
+  $("timedemo-result").hidden = true;
+  $("game").hidden = true;
+  $("download-link").hidden = true;
+  if (QuiboPage.downloadUrl) URL.revokeObjectURL(QuiboPage.downloadUrl);
+  QuiboPage.downloadUrl = "";
+  $("title").textContent = "";
+  $("errors").textContent = "";
+  document.title = "Quibo !";
+  delete document.body.dataset.exitCode;
+  $("loading").hidden = false;
+  const failed = await newGame();
+  if (failed) {
+    QuiboPage.startFailed(failed);
+    return;
+  }
+  showSetup();
+}
 
-var Module = {
-  noInitialRun: true,
-  canvas: $("canvas"),
-  print: (text) => console.log(text),
-  printErr: (text) => console.error(text),
-  onRuntimeInitialized: async () => {
-    await loadData();
-    if (params.get("trace") === "1" && params.get("script")) {
-      await startTrace();
-    } else if (params.get("demo") || params.get("timedemo")) {
-      const timed = !params.get("demo");
-      const failed = await fetchInto(params.get(timed ? "timedemo" : "demo"), "/demos/play.txt", kMaxDemoBytes);
-      if (failed) {
-        QuiboPage.startFailed("cannot read the demo: " + failed);
-        return;
-      }
-      startGame(2, 1, 0, "/demos/play.txt", timed);
-    } else {
-      showSetup();
+async function startPage() {
+  if (!hasWebGL()) {
+    $("loading").hidden = true;
+    $("nowebgl").hidden = false;
+    document.title = "Quibo needs WebGL";
+    return;
+  }
+  const failed = await newGame();
+  if (failed) {
+    QuiboPage.startFailed(failed);
+    return;
+  }
+  if (params.get("trace") === "1" && params.get("script")) {
+    await startTrace();
+  } else if (params.get("demo") || params.get("timedemo")) {
+    const timed = !params.get("demo");
+    const missing = await fetchInto(params.get(timed ? "timedemo" : "demo"), "/demos/play.txt", kMaxDemoBytes);
+    if (missing) {
+      QuiboPage.startFailed("cannot read the demo: " + missing);
+      return;
     }
-  },
-};
+    startGame(2, 1, 0, "/demos/play.txt", timed);
+  } else {
+    showSetup();
+  }
+}
+
+// Enter is Start wherever the focus is in the form, as in the dialog.
+$("setup").addEventListener("keydown", (event) => {
+  if (event.key === "Enter" && !$("setup").hidden) {
+    event.preventDefault();
+    $("setup").requestSubmit();
+  }
+});
+$("results-ok").addEventListener("click", () => game._WebResultsOk());
+$("again").addEventListener("click", playAgain);
+// controls.js (the touch buttons and the pad's line) and quibo.js, which
+// defines createQuibo, come after this script.
+document.addEventListener("DOMContentLoaded", startPage);

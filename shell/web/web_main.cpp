@@ -1,26 +1,36 @@
 // The web page's start and loop: the page's form (or a demo) gives the
 // settings, then the same start-up steps as the other programs, then the
-// game's loop. Keys come from the window's DOM key events.
+// ticks on the browser's animation frames, as many as the time elapsed makes
+// due (a timed demo's one after another, each drawn). Keys come from the
+// window's DOM key events, touches from the page's buttons; the gamepads are
+// read once a tick.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
+#include <cstring>
 
 #include "game/game.h"
 #include "shell/demo.h"
 #include "shell/events.h"
-#include "shell/platform.h"
+#include "shell/input.h"
+#include "shell/pace.h"
 #include "shell/timedemo.h"
 #include "shell/web/web_shell.h"
 
 namespace {
 
-int running = 0;
+// P pauses and goes on; not one of the game's keys.
+constexpr int kPauseKeyCode = 80;
 
-void Beat() {
-    TimerTick();
-    SyncResultsBox();
-}
+// The pads the page reads, by the browser's index of each.
+constexpr int kPadsRead = 4;
+
+int running = 0;
+int hidden = 0;
+int shownPaused = 0;
+TickClock tickClock;
+int padThere[kPadsRead];
+int padSouth[kPadsRead];
 
 // The results box's OK: recorded like the other programs' box.
 void DismissResults() {
@@ -28,6 +38,106 @@ void DismissResults() {
     RecordDemoEvent(DemoEvent::Ok, 0);
     RunDemoCommand(DemoCommand{DemoEvent::Ok, 0});
     SyncResultsBox();
+}
+
+// The browser's standard layout by button index, in the shared table's
+// places; 6 and 7 are the triggers, which the table reads as axes.
+int StandardButton(int index, PadButton* button) {
+    static const PadButton buttons[] = {
+        PadButton::South,      PadButton::East,         PadButton::West,      PadButton::North,
+        PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::South,  PadButton::South,
+        PadButton::Back,       PadButton::Start,        PadButton::LeftStick, PadButton::RightStick,
+        PadButton::DpadUp,     PadButton::DpadDown,     PadButton::DpadLeft,  PadButton::DpadRight,
+        PadButton::Guide,
+    };
+    if (index < 0 || index >= 17 || index == 6 || index == 7) return 0;
+    *button = buttons[index];
+    return 1;
+}
+
+// Every pad in the standard layout, once a tick; one that went away lets go
+// of what it held. While the box is open the pads only let go, and a south
+// button going down is the box's OK.
+void PollPads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = emscripten_get_num_gamepads();
+    const int box = ScriptedResultsText() != nullptr;
+    PadPressesTaken(!box);
+    for (int index = 0; index < kPadsRead; ++index) {
+        EmscriptenGamepadEvent state;
+        const int there = index < count && emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                          state.connected && std::strcmp(state.mapping, "standard") == 0;
+        if (!there) {
+            if (padThere[index]) PadUnplugged(index);
+            padThere[index] = padSouth[index] = 0;
+            continue;
+        }
+        padThere[index] = 1;
+        for (int b = 0; b < state.numButtons && b < 17; ++b) {
+            PadButton button;
+            if (StandardButton(b, &button)) PadButtonChanged(index, button, state.digitalButton[b] != 0);
+        }
+        if (state.numButtons > 7) {
+            PadAxisMoved(index, PadAxis::LeftTrigger, static_cast<float>(state.analogButton[6]));
+            PadAxisMoved(index, PadAxis::RightTrigger, static_cast<float>(state.analogButton[7]));
+        }
+        // The standard layout's four axes are the sticks', in the table's order.
+        for (int a = 0; a < 4 && a < state.numAxes; ++a) {
+            PadAxisMoved(index, static_cast<PadAxis>(a), static_cast<float>(state.axis[a]));
+        }
+        const int south = state.numButtons > 0 && state.digitalButton[0];
+        if (box && south && !padSouth[index]) DismissResults();
+        padSouth[index] = south;
+    }
+}
+
+void Beat(int seen) {
+    PollPads();
+    if (!running) return;
+    TimerTick(seen);
+    SyncResultsBox();
+}
+
+void TimedBeat() {
+    Beat(1);
+}
+
+// The page's line under the game says so while the game is paused.
+void ShowPaused() {
+    if (GamePaused() == shownPaused) return;
+    shownPaused = GamePaused();
+    EM_ASM({ QuiboPage.showPaused($0); }, shownPaused);
+}
+
+EM_BOOL Frame(double nowMs, void*) {
+    if (!running) return EM_FALSE;
+    ShowPaused();
+    // Paused (P, the pad's Start, the page hidden): the clock stands; the
+    // pads are read once a frame instead, so Start can end the pause.
+    if (GamePaused()) {
+        tickClock.running = 0;
+        PollPads();
+        return running ? EM_TRUE : EM_FALSE;
+    }
+    const TicksDueStep step = TicksDue(tickClock, nowMs);
+    tickClock = step.clock;
+    if (step.ticks) EM_ASM({ QuiboPage.ticksRan($0); }, step.ticks);
+    // One picture a frame: the frame shows the last tick's.
+    for (int i = 0; i < step.ticks && running; ++i) Beat(i == step.ticks - 1);
+    return running ? EM_TRUE : EM_FALSE;
+}
+
+// A hidden page is a window without the focus: the game pauses, and goes
+// on when the page is shown if that is what paused it.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (!running || event->hidden == hidden) return 0;
+    hidden = event->hidden;
+    if (hidden) {
+        FocusLost();
+    } else {
+        FocusGained();
+    }
+    return 0;
 }
 
 // Returns 1 for a key the game takes, so the browser does nothing else with
@@ -41,6 +151,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
         if (pressed && event->keyCode == 13) DismissResults();
         return event->keyCode == 13;
     }
+    if (event->keyCode == kPauseKeyCode && !event->ctrlKey && !event->altKey) {
+        if (pressed && !event->repeat) PauseKeyPressed();
+        return 1;
+    }
     const int taken = DeliverKey(TranslateWebKey(
         WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey}));
     SyncResultsBox();
@@ -53,19 +167,23 @@ void StartGameLoop() {
     running = 1;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, OnKey);
+    emscripten_set_visibilitychange_callback(nullptr, 0, OnVisibility);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) OnVisibility(0, &visibility, nullptr);
     if (!TimedemoRunning()) {
-        emscripten_set_main_loop(Beat, kTicksPerSecond, 0);
+        emscripten_request_animation_frame_loop(Frame, nullptr);
         return;
     }
-    // A timed demo: one tick a task, the next as soon as the page's task
-    // queue allows, not at the screen's refresh nor at a timer's clamp.
-    emscripten_set_main_loop(Beat, 0, 0);
+    // A timed demo: every tick drawn, one a task, the next as soon as the
+    // page's task queue allows, not at the screen's refresh nor at the clock.
+    emscripten_set_main_loop(TimedBeat, 0, 0);
     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
 void EndGameLoop() {
     running = 0;
-    emscripten_cancel_main_loop();
+    if (TimedemoRunning()) emscripten_cancel_main_loop();
+    emscripten_html5_remove_all_event_listeners();
 }
 
 extern "C" {
@@ -104,6 +222,20 @@ EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, co
 
 EMSCRIPTEN_KEEPALIVE void WebResultsOk() {
     DismissResults();
+}
+
+// A touch button pressed or let go (the page counts the fingers on each, so
+// a held one is pressed by its first and released by its last). The new game
+// button is the results box's OK while the box is open.
+EMSCRIPTEN_KEEPALIVE void WebTouch(int control, int pressed) {
+    if (!running) return;
+    // While the box is open only releases reach the game, so nothing stays held.
+    if (ScriptedResultsText() && pressed) {
+        if (control == kTouchNewGame) DismissResults();
+        return;
+    }
+    DeliverTouch(control, pressed);
+    SyncResultsBox();
 }
 
 }  // extern "C"

@@ -44,7 +44,8 @@ int CreateCanvasContext(int width, int height, int fullScreen, char* error, int 
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) {
-        std::snprintf(error, static_cast<size_t>(errorSize), "this browser gives the page no WebGL (error %d)",
+        std::snprintf(error, static_cast<size_t>(errorSize), "this browser gives the page no WebGL (error %d); another browser, or"
+                      " hardware acceleration turned on in this one's settings, may help",
                       static_cast<int>(context));
         return 0;
     }
@@ -137,7 +138,7 @@ int PlatformShowTimedemoResult(const char* line) {
 }
 
 void PlatformStopTimer() {
-    emscripten_cancel_main_loop();
+    EndGameLoop();
 }
 
 void PlatformQuit(int exitCode) {

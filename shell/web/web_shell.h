@@ -35,11 +35,14 @@ void ShowStartFailure(const char* text);
 // the page's messages. 1 when the game is up.
 int StartGameOrSay();
 
-// web_main.cpp: the game's loop, kTicksPerSecond beats of TimerTick (a timed
-// demo's one after another, as fast as the page can run them); keys
+// web_main.cpp: the game's loop. On each animation frame the ticks due by
+// the time elapsed (shell/pace.h) run TimerTick; a timed demo's run one after
+// another instead, each drawn, as fast as the page can run them. Keys,
+// touches and the pad
 // reach the events layer through the input module.
 void StartGameLoop();
-// Ends the loop for good: no more beats, no more keys.
+// Ends the loop for good: no more ticks, and none of this game's listeners
+// left on the page (Play again starts a new instance).
 void EndGameLoop();
 
 // web_trace.cpp: trace mode. While a trace runs, the frame of each tick may

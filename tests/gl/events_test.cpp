@@ -211,12 +211,65 @@ TEST_F(EventsTest, TimerSetsTheTitleFromTheScoresBeforeTheTick) {
     EXPECT_EQ(presentedFrames, 2);
 }
 
+// Ticks run unseen draw nothing and leave the game as seen ones do: after a
+// capture each frame takes the flicker's number, drawn or not.
+TEST_F(EventsTest, AnUnseenTickChangesTheGameAsADrawnOne) {
+    const auto run = [](const std::vector<int>& seen) {
+        ResetEvents();
+        game.randState = 7;
+        game.robots[0] = Robot{0.0f, 0.0f, 0.0f};  // on the player: caught at the first tick
+        presentedFrames = 0;
+        for (int s : seen) TimerTick(s);
+        return std::make_pair(game, presentedFrames);
+    };
+    const auto drawn = run({1, 1, 1, 1, 1, 1});
+    const auto mixed = run({0, 0, 1, 0, 1, 0});
+    EXPECT_EQ(drawn.first.playerAlive, 0);
+    EXPECT_EQ(drawn.second, 6);
+    EXPECT_EQ(mixed.second, 2);
+    ExpectSameState(drawn.first, mixed.first);
+    EXPECT_EQ(mixed.first.randState, drawn.first.randState);
+    EXPECT_NE(mixed.first.randState, run({}).first.randState);
+}
+
 TEST_F(EventsTest, TimerRunsOneGameTick) {
     KeyDown(39);
     TimerTick();
     EXPECT_EQ(game.viewAngle, 6.0f);
     EXPECT_EQ(game.prizeSpin, 2.0f);
     EXPECT_EQ(game.robots[0].heading, 3.0f);
+}
+
+TEST_F(EventsTest, PauseStopsTheTicksAndLetsGoOfHeldKeys) {
+    game.scorePlayer = 3;
+    game.scoreRobots = 5;
+    for (int key : {37, 17, 90}) KeyDown(key);
+    TimerTick();
+    const float angle = game.viewAngle;
+    platformCalls.clear();
+    presentedFrames = 0;
+    SetPaused(1);
+    EXPECT_TRUE(GamePaused());
+    EXPECT_EQ(game.keyLeft, 0);
+    EXPECT_EQ(game.keyCtrl, 0);
+    EXPECT_EQ(game.keyZ, 0);
+    EXPECT_THAT(platformCalls, ElementsAre("title Quibo! You 3 : Robots 5 ! (paused)"));
+    const GameState before = game;
+    for (int i = 0; i < 5; ++i) TimerTick();
+    ExpectSameState(before, game);
+    EXPECT_EQ(presentedFrames, 0);
+    // Keys still count while paused; a second pause changes nothing.
+    KeyDown(39);
+    EXPECT_EQ(game.keyRight, 1);
+    SetPaused(1);
+    EXPECT_EQ(game.keyRight, 1);
+    EXPECT_EQ(platformCalls.size(), 1u);
+    SetPaused(0);
+    EXPECT_FALSE(GamePaused());
+    EXPECT_EQ(platformCalls.back(), "title Quibo! You 3 : Robots 5 !");
+    TimerTick();
+    EXPECT_EQ(presentedFrames, 1);
+    EXPECT_EQ(game.viewAngle, angle + 6.0f);
 }
 
 // The three images and a robot that names a texture of its own, in a fresh directory.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,19 @@ protected:
 
     // The event lines of a demo recorded while the records are delivered, ended by Esc.
     std::vector<std::string> Recorded(const std::vector<KeyRecord>& records, std::vector<int>* taken) {
+        return RecordedWhile([&] {
+            for (const KeyRecord& record : records) taken->push_back(DeliverKey(record));
+        });
+    }
+
+    // The event lines of a demo recorded while play runs, ended by Esc.
+    std::vector<std::string> RecordedWhile(const std::function<void()>& play) {
         const std::string path = dir + "/keys.txt";
         GameOptions options;
         options.recordPath = path.c_str();
         EXPECT_EQ(StartDemo(options, "quibo (test)"), 0);
         BeginDemoRecording();
-        for (const KeyRecord& record : records) taken->push_back(DeliverKey(record));
+        play();
         DeliverKey(KeyRecord{0, 1, 27});
         std::vector<std::string> lines;
         std::ifstream in(path);
@@ -93,6 +101,30 @@ TEST_F(KeyDeliveryTest, ControlsHoldTheGamesFlags) {
     ControlDown(65);
     ControlUp(90);
     EXPECT_EQ(game.keyZ, 0);
+}
+
+// The touch buttons give the keys they stand for, as a keyboard game's demo
+// holds them; a pause lets go of what they hold.
+TEST_F(KeyDeliveryTest, TouchButtonsRecordTheKeysTheyStandFor) {
+    const auto lines = RecordedWhile([] {
+        DeliverTouch(kTouchTurnRight, 1);
+        DeliverTouch(kTouchStepLeft, 1);
+        DeliverTouch(kTouchNewGame, 1);
+        DeliverTouch(kTouchNewGame, 0);
+        DeliverTouch(kTouchControls, 1);  // no button
+        DeliverTouch(kTouchLighter, 1);
+        EXPECT_EQ(game.keyRight, 1);
+        EXPECT_EQ(game.keyZ, 1);
+        SetPaused(1);
+        EXPECT_EQ(game.keyRight, 0);
+        EXPECT_EQ(game.keyZ, 0);
+        SetPaused(0);
+        DeliverTouch(kTouchDarker, 1);
+        DeliverTouch(kTouchForward, 1);
+        DeliverTouch(kTouchForward, 0);
+    });
+    EXPECT_THAT(lines, ElementsAreArray({"down 39", "down 90", "char 32", "char 43", "up 39", "up 90", "char 45",
+                                         "down 38", "up 38", "char 27"}));
 }
 
 }  // namespace

@@ -45,20 +45,9 @@ protected:
     }
     void TearDown() override { ResetTimedemo(); }
 
-    int Start(std::vector<const char*> args) {
-        args.insert(args.begin(), "quibo");
-        GameOptions options;
-        char error[kDemoErrorSize];
-        if (!ParseGameOptions(static_cast<int>(args.size()), args.data(), &options, error)) {
-            PlatformShowError(error);
-            return 2;
-        }
-        return StartDemo(options, "quibo (test)");
-    }
-
     // A game of 250 ticks, turning with the key, ended by Esc.
     void Record(const std::string& path, int key) {
-        ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+        ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
         BeginDemoRecording();
         KeyDown(key);
         for (int i = 0; i < 130; ++i) TimerTick();
@@ -93,7 +82,7 @@ const char kResult[] =
     "250 frames in 0.250 s: 1000.0 frames a second (slowest 1.0 ms, 99th percentile 1.0 ms)";
 
 TEST_F(TimedemoTest, PlaysEveryTickAsAFrameAndSaysHowFast) {
-    ASSERT_EQ(Start({"--timedemo", demo.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--timedemo", demo.c_str()}), 0);
     EXPECT_TRUE(TimedemoRunning());
     EXPECT_TRUE(DemoPlaying());
     const std::vector<std::string> calls = Run();
@@ -106,7 +95,7 @@ TEST_F(TimedemoTest, PlaysEveryTickAsAFrameAndSaysHowFast) {
 
 // The frame times are the clock's, from the first timer event to each frame's end.
 TEST_F(TimedemoTest, FrameTimesComeFromThePlatformsClock) {
-    ASSERT_EQ(Start({"--timedemo", demo.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--timedemo", demo.c_str()}), 0);
     clockStepNs = 2500000;
     const std::vector<std::string> calls = Run();
     ASSERT_GE(calls.size(), 2u);
@@ -124,7 +113,7 @@ TEST_F(TimedemoTest, ADifferingCheckpointEndsItWithoutAResult) {
     text.replace(text.find("down 37"), 7, "down 39");
     std::ofstream(other, std::ios::binary) << text;
     const std::string log = dir + "/log.txt";
-    ASSERT_EQ(Start({"--timedemo", other.c_str(), "--timedemo-log", log.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--timedemo", other.c_str(), "--timedemo-log", log.c_str()}), 0);
     const std::vector<std::string> calls = Run();
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_THAT(calls[0], StartsWith("error " + other + ": line "));
@@ -140,7 +129,7 @@ TEST_F(TimedemoTest, TheResultIsAddedToTheLog) {
     std::ofstream(log, std::ios::binary) << "an earlier run\n";
     for (int run = 0; run < 2; ++run) {
         ResetEvents();
-        ASSERT_EQ(Start({"--timedemo", demo.c_str(), "--timedemo-log", log.c_str()}), 0);
+        ASSERT_EQ(StartFromArguments({"--timedemo", demo.c_str(), "--timedemo-log", log.c_str()}), 0);
         EXPECT_EQ(Run().back(), "quit 0");
     }
     EXPECT_EQ(ReadAll(log), std::string("an earlier run\n") + kResult + "\n" + kResult + "\n");
@@ -164,7 +153,7 @@ TEST_F(TimedemoTest, ALogThatCannotBeOpenedIsRefusedAtTheStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
         platformCalls.clear();
-        EXPECT_EQ(Start({"--timedemo", demo.c_str(), "--timedemo-log", c.log.c_str()}), 1);
+        EXPECT_EQ(StartFromArguments({"--timedemo", demo.c_str(), "--timedemo-log", c.log.c_str()}), 1);
         EXPECT_THAT(platformCalls, ElementsAre(c.says));
     }
     EXPECT_EQ(ReadAll(demo), before);
@@ -176,7 +165,7 @@ TEST_F(TimedemoTest, ALogThatCannotBeWrittenFailsTheRun) {
     const std::string log = dir + "/log.txt";
     const std::string before(100, 'x');
     std::ofstream(log, std::ios::binary) << before;
-    ASSERT_EQ(Start({"--timedemo", demo.c_str(), "--timedemo-log", log.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--timedemo", demo.c_str(), "--timedemo-log", log.c_str()}), 0);
     struct rlimit old;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit low = old;
@@ -194,14 +183,14 @@ TEST_F(TimedemoTest, ALogThatCannotBeWrittenFailsTheRun) {
 
 // A result the platform cannot show (a closed stdout) fails the run too.
 TEST_F(TimedemoTest, AResultThatCannotBeShownFailsTheRun) {
-    ASSERT_EQ(Start({"--timedemo", demo.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--timedemo", demo.c_str()}), 0);
     resultShows = false;
     EXPECT_EQ(Run().back(), "quit 1");
 }
 
 // Esc typed while it plays stops it as it stops --playdemo: 0, and no result.
 TEST_F(TimedemoTest, EscStopsItWithoutAResult) {
-    ASSERT_EQ(Start({"--timedemo", demo.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--timedemo", demo.c_str()}), 0);
     for (int i = 0; i < 20; ++i) TimerTick();
     platformCalls.clear();
     CharTyped(27);
@@ -224,13 +213,13 @@ TEST_F(TimedemoTest, OptionsThatDoNotGoTogetherAreErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         platformCalls.clear();
-        EXPECT_EQ(Start(c.args), 2);
+        EXPECT_EQ(StartFromArguments(c.args), 2);
         EXPECT_THAT(platformCalls, ElementsAre(c.says));
         EXPECT_FALSE(TimedemoRunning());
     }
     // A plain demo is no timed one.
     platformCalls.clear();
-    ASSERT_EQ(Start({"--playdemo", demo.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--playdemo", demo.c_str()}), 0);
     EXPECT_FALSE(TimedemoRunning());
     EXPECT_THAT(Run(), ElementsAre("display 0x0x16", "show cursor", "stop timer", "quit 0"));
 }

@@ -3,7 +3,9 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
+#include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/input.h"
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;
@@ -20,6 +22,8 @@ void ResetEvents() {
     screenWidth = 0;
     screenHeight = 0;
     resultsByScript = 0;
+    SetPaused(0);
+    ResetPads();
     platformCalls.clear();
     timerInErrorBox = false;
     clockNs = 0;
@@ -27,6 +31,17 @@ void ResetEvents() {
     resultShows = true;
     glDeleteLists(1, 3);
     InitGL();
+}
+
+int StartFromArguments(std::vector<const char*> args) {
+    args.insert(args.begin(), "quibo");
+    GameOptions options;
+    char error[kDemoErrorSize];
+    if (!ParseGameOptions(static_cast<int>(args.size()), args.data(), &options, error)) {
+        PlatformShowError(error);
+        return 2;
+    }
+    return StartDemo(options, "quibo (test)");
 }
 
 void PlatformSetTitle(const char* text) { platformCalls.push_back(std::string("title ") + text); }

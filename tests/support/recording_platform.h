@@ -20,3 +20,7 @@ extern bool resultShows;
 // screen, no calls recorded, and the scene's GL state set up anew (a GL
 // context must be current).
 void ResetEvents();
+// Starts as the programs do from their arguments (the program's name put
+// first): an argument error is shown on the platform and gives 2, else
+// StartDemo's code.
+int StartFromArguments(std::vector<const char*> args);

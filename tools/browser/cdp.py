@@ -156,6 +156,14 @@ class Browser:
             params["unmodifiedText"] = text
         self.call("Input.dispatchKeyEvent", params)
 
+    def touch(self, kind, points=()):
+        """One real touch event: kind is touchStart, touchMove, touchEnd or
+        touchCancel; points are (id, x, y) of every finger on the screen after
+        it (none for touchEnd and touchCancel). A finger missing from the last
+        event's points is lifted."""
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"id": i, "x": x, "y": y, "radiusX": 1, "radiusY": 1, "force": 1} for i, x, y in points]})
+
     def close(self):
         for ws in (self.ws, self.browser_ws):
             try:
