@@ -18,6 +18,7 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/script.h"
+#include "shell/timedemo.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct Player {
     std::string path;
     CommandWalk walk;  // every checkpoint held against the game
     int ended = 0;
+    int playedToEnd = 0;
 };
 
 Recorder recorder;
@@ -322,21 +324,32 @@ int resultsByScript = 0;
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const bool record = std::strcmp(arg, "--record") == 0;
-        if (!record && std::strcmp(arg, "--playdemo") != 0) continue;
-        const char*& path = record ? options->recordPath : options->playPath;
+        const char** path = nullptr;
+        if (std::strcmp(arg, "--record") == 0) path = &options->recordPath;
+        if (std::strcmp(arg, "--playdemo") == 0) path = &options->playPath;
+        if (std::strcmp(arg, "--timedemo") == 0) path = &options->timedemoPath;
+        if (std::strcmp(arg, "--timedemo-log") == 0) path = &options->timedemoLogPath;
+        if (!path) continue;
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             std::snprintf(error, kDemoErrorSize, "%s needs a file name", arg);
             return 0;
         }
-        if (path) {
+        if (*path) {
             std::snprintf(error, kDemoErrorSize, "%s is given twice", arg);
             return 0;
         }
-        path = argv[++i];
+        *path = argv[++i];
     }
     if (options->recordPath && options->playPath) {
         std::snprintf(error, kDemoErrorSize, "--record and --playdemo cannot be used together");
+        return 0;
+    }
+    if (options->timedemoPath && (options->recordPath || options->playPath)) {
+        std::snprintf(error, kDemoErrorSize, "--timedemo cannot be used with --record or --playdemo");
+        return 0;
+    }
+    if (options->timedemoLogPath && !options->timedemoPath) {
+        std::snprintf(error, kDemoErrorSize, "--timedemo-log needs --timedemo");
         return 0;
     }
     return 1;
@@ -346,7 +359,12 @@ int StartDemo(const GameOptions& options, const char* program) {
     // Nothing of an earlier start (a failed recording) carries over.
     recorder = Recorder{};
     player = Player{};
+    ResetTimedemo();
     if (options.playPath) return StartPlaying(options.playPath);
+    if (options.timedemoPath) {
+        const int failed = StartPlaying(options.timedemoPath);
+        return failed ? failed : StartTimedemo(options.timedemoLogPath);
+    }
     if (options.recordPath) return StartRecording(options.recordPath, program);
     return 0;
 }
@@ -413,6 +431,10 @@ int DemoPlaying() {
     return player.file != nullptr || player.ended;
 }
 
+int DemoPlayedToEnd() {
+    return player.playedToEnd;
+}
+
 int DemoRecording() {
     return recorder.file != nullptr;
 }
@@ -463,12 +485,16 @@ int NextDemoCommand(DemoCommand* command, int* exitCode) {
     char error[kDemoErrorSize];
     if (!NextWalkCommand(&player.walk, command, exitCode, error)) {
         EndPlaying();
+        player.playedToEnd = *exitCode == 0;
         if (*exitCode != 0) Say("%s: %s", player.path.c_str(), error);
         return 0;
     }
     // The event that ends the game is the last one played.
     const DemoEvent event = command->event;
-    if (event == DemoEvent::Close || (event == DemoEvent::Char && command->value == kCharEscape)) EndPlaying();
+    if (event == DemoEvent::Close || (event == DemoEvent::Char && command->value == kCharEscape)) {
+        EndPlaying();
+        player.playedToEnd = 1;
+    }
     return 1;
 }
 

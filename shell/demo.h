@@ -107,6 +107,8 @@ int OpenDemo(FILE* stream, DemoReader* reader, DemoSettings* settings, char erro
 struct GameOptions {
     const char* recordPath = nullptr;
     const char* playPath = nullptr;
+    const char* timedemoPath = nullptr;     // played as playPath, timed (shell/timedemo.h)
+    const char* timedemoLogPath = nullptr;  // where the timed demo's result is added
 };
 
 // argv[0] is the program. 1 on success, 0 with a one-line reason in error.
@@ -115,8 +117,8 @@ int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, ch
 // What start-up does with the options, before the setup dialog: creates and
 // locks the file to record into, beside the one named (PATH.recording), which
 // it replaces once the recording holds its first checkpoint (a missing or
-// empty file or a demo may be replaced, any other file is left alone), or reads and checks the whole demo to play and takes its settings
-// into the game. 0 to go on; else the exit code (1 for a record file that
+// empty file or a demo may be replaced, any other file is left alone), or reads and checks the whole demo to
+// play (or time) and takes its settings into the game. 0 to go on; else the exit code (1 for a record file that
 // cannot be made or is refused, 2 for a bad option or demo) after
 // PlatformShowError has said why. `program` names the program in the header.
 int StartDemo(const GameOptions& options, const char* program);
@@ -132,6 +134,9 @@ std::size_t SkipProgramName(const char* commandLine);
 void BeginDemoRecording();
 // 1 while a demo plays: no setup dialog, and the keyboard is not the game's.
 int DemoPlaying();
+// 1 once the played demo has given its last event or reached its end, with
+// every checkpoint met.
+int DemoPlayedToEnd();
 // 1 when the results box's dismissal comes as an event of its own (the `ok`
 // of a demo or script) instead of from a box on the screen, which is then not
 // shown; the game ticks on with the box open until the `ok`. A demo that

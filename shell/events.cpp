@@ -7,6 +7,7 @@
 #include "render/render.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/timedemo.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -74,12 +75,14 @@ void RunCharacter(int code) {
 // A timer event while a demo plays: the demo's events up to and including
 // its next timer event, or the game's end where the demo ends.
 void PlayDemoTimer(int seen) {
+    TimedemoTimerEvent();
     DemoCommand command;
     int exitCode = -1;
     while (NextDemoCommand(&command, &exitCode)) {
         if (command.event == DemoEvent::Tick) {
             RunTimerTick(seen);
             PlayedDemoTick();
+            TimedemoFrameShown();
             return;
         }
         RunDemoCommand(command);
@@ -172,6 +175,8 @@ void EndGame(int exitCode) {
     PlatformSetDisplayMode(screenWidth, screenHeight, 16);
     PlatformShowCursor();
     PlatformStopTimer();
+    // A timed demo's result comes once the game has stopped.
+    exitCode = FinishTimedemo(exitCode);
     // A recording that lost its end says so in the exit code.
     PlatformQuit(exitCode == 0 && DemoRecordingFailed() ? 1 : exitCode);
 }

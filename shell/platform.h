@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The few services the game events need from a shell. Each shell (and the
 // replay tool) defines them; tests may define recording ones.
 
@@ -16,3 +18,7 @@ void PlatformQuit(int exitCode);
 // Says why the program cannot go on as asked (a bad demo or option, a demo
 // file that cannot be written), one line, before the game or in its middle.
 void PlatformShowError(const char* text);
+// Nanoseconds on a steady clock, for timing a demo: only differences mean anything.
+std::int64_t PlatformClockNs();
+// Shows a timed demo's result line. 1 once it is shown, 0 after saying why it cannot be.
+int PlatformShowTimedemoResult(const char* line);

@@ -23,6 +23,7 @@
 #include "shell/sdl/sdl_signals.h"
 #include "shell/sdl/sdl_window.h"
 #include "shell/start.h"
+#include "shell/timedemo.h"
 
 namespace {
 
@@ -119,12 +120,23 @@ int RunEventLoop() {
     return sdlShell.exitCode;
 }
 
+// A timed demo has no timer: the next tick runs as soon as the frame before
+// is shown, after whatever events came meanwhile (Esc, the close box).
+int RunTimedemoLoop() {
+    SDL_Event event;
+    while (!sdlShell.quitRequested) {
+        while (!sdlShell.quitRequested && SDL_PollEvent(&event)) HandleEvent(event);
+        if (!sdlShell.quitRequested) TimerTick();
+    }
+    return sdlShell.exitCode;
+}
+
 void StopSignalsClosingGame() {
     SignalsCloseGame(0);
 }
 
 const char kUsage[] =
-    "usage: quibo [--record FILE | --playdemo FILE]\n"
+    "usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
     "       quibo --help | --version\n";
 
 const char kOptionsHelp[] =
@@ -133,6 +145,10 @@ const char kOptionsHelp[] =
     "\n"
     "  --record FILE     record the game, setup dialog included, into FILE\n"
     "  --playdemo FILE   play the demo in FILE back, without the dialog\n"
+    "  --timedemo FILE   play the demo in FILE as fast as it can be drawn and\n"
+    "                    print how fast that was\n"
+    "  --timedemo-log FILE\n"
+    "                    add that result line to the end of FILE too\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
@@ -158,7 +174,8 @@ int ReadCommandLine(int argc, char** argv) {
             std::printf("quibo %s\n", QUIBO_VERSION);
             return 0;
         }
-        if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0) {
+        if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0 ||
+            std::strcmp(arg, "--timedemo") == 0 || std::strcmp(arg, "--timedemo-log") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
             ++i;
         } else if (arg[0] == '-' && arg[1] != '\0') {
@@ -233,7 +250,7 @@ int main(int argc, char** argv) {
     ShowGameWindow(sdlShell.window);
     // Timer events wait in the queue until the loop runs, so the first tick
     // comes after everything below is ready.
-    if (!StartGameTimer(kTickRequestMs)) {
+    if (!TimedemoRunning() && !StartGameTimer(kTickRequestMs)) {
         return ReportStartFailure("cannot start the game timer: %s", SDL_GetError());
     }
 
@@ -252,5 +269,5 @@ int main(int argc, char** argv) {
     if (!StartGame(&report)) return ReportModelFailure(report);
     WarnAboutMissingParts(report);
 
-    return RunEventLoop();
+    return TimedemoRunning() ? RunTimedemoLoop() : RunEventLoop();
 }

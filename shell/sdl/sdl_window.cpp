@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -331,6 +332,20 @@ void PlatformStopTimer() {
     StopGameTimer();
     XWindow x{};
     if (sdlShell.window && XWindowOf(sdlShell.window, &x)) XSync(x.display, False);
+}
+
+std::int64_t PlatformClockNs() {
+    const Uint64 count = SDL_GetPerformanceCounter();
+    const Uint64 hz = SDL_GetPerformanceFrequency();
+    // In two parts: the count times 10^9 would overflow within hours.
+    return static_cast<std::int64_t>(count / hz * 1000000000ull + count % hz * 1000000000ull / hz);
+}
+
+// On stdout, where scripts and players read it; a line that cannot be written fails the run.
+int PlatformShowTimedemoResult(const char* line) {
+    if (std::printf("%s\n", line) >= 0 && std::fflush(stdout) == 0) return 1;
+    std::fprintf(stderr, "quibo: cannot write the timedemo result: %s\n", std::strerror(errno));
+    return 0;
 }
 
 void PlatformQuit(int exitCode) {

@@ -1,6 +1,8 @@
 // The page around the game: the WebGL check, its data files, the setup form,
 // the title line, the results box, the messages, the end with Play again and
-// the demo download, and the trace mode for tests (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
+// the demo download, a timed demo's result (?timedemo=URL, or "Time a demo"
+// in the form), and the trace mode for tests
+// (?script=URL&trace=1[&size=WxH][&fullscreen=1][&save=TICK,...]).
 "use strict";
 
 const params = new URLSearchParams(location.search);
@@ -77,6 +79,7 @@ async function newGame() {
 
 const QuiboPage = {
   recording: false,
+  timing: false,
   saveTicks: new Set(),
   frames: {},
   framesDrawn: 0,
@@ -149,7 +152,12 @@ const QuiboPage = {
     $("actions").hidden = false;
     document.body.dataset.exitCode = String(exitCode);
     if (this.recording) this.offerDemo();
+    if (this.timing) document.title = "Quibo timedemo done";
     $("again").focus();
+  },
+  showTimedemoResult(line) {
+    $("timedemo-result").textContent = line;
+    $("timedemo-result").hidden = false;
   },
   offerDemo() {
     let bytes;
@@ -205,11 +213,12 @@ function finishStart(code) {
   if (code !== 0) document.body.dataset.exitCode = String(code);
 }
 
-function startGame(resIndex, bilinear, fullScreen, playPath) {
+function startGame(resIndex, bilinear, fullScreen, playPath, timed) {
   const recordPath = QuiboPage.recording ? "/demos/record.txt" : "";
   if (!playPath) givenNames.clear();
-  const code = callGame("WebStart", ["number", "number", "number", "string", "string"],
-                        [resIndex, bilinear, fullScreen, recordPath, playPath]);
+  QuiboPage.timing = timed;
+  const code = callGame("WebStart", ["number", "number", "number", "string", "string", "number"],
+                        [resIndex, bilinear, fullScreen, recordPath, playPath, timed ? 1 : 0]);
   finishStart(code);
   if (code === 0 && recordPath) Keeper.begin();
 }
@@ -246,7 +255,9 @@ function showSetup() {
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
     Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked);
     QuiboPage.recording = $("record").checked;
-    const file = $("demo-file").files[0];
+    // A demo to time goes before one to play.
+    const timed = $("timedemo-file").files.length > 0;
+    const file = timed ? $("timedemo-file").files[0] : $("demo-file").files[0];
     let playPath = "";
     if (file && file.size > kMaxDemoBytes) {
       QuiboPage.showError(file.name + " is larger than " + (kMaxDemoBytes >> 20) + " MB");
@@ -259,7 +270,7 @@ function showSetup() {
       giveName("/demos/picked.txt", file.name);
       playPath = "/demos/picked.txt";
     }
-    startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath);
+    startGame(resIndex, $("bilinear").checked ? 1 : 0, $("fullscreen").checked ? 1 : 0, playPath, timed);
   };
   const submit = (event) => {
     event.preventDefault();
@@ -272,6 +283,7 @@ function showSetup() {
 async function playAgain() {
   $("actions").hidden = true;
   $("ended").hidden = true;
+  $("timedemo-result").hidden = true;
   $("game").hidden = true;
   $("download-link").hidden = true;
   if (QuiboPage.downloadUrl) URL.revokeObjectURL(QuiboPage.downloadUrl);
@@ -306,15 +318,17 @@ async function startPage() {
   keepOffline();
   if (params.get("trace") === "1" && params.get("script")) {
     await startTrace(options);
-  } else if (params.get("demo")) {
-    giveName("/demos/play.txt", params.get("demo"));
-    sayLoading("the demo " + params.get("demo"));
-    const missing = await fetchInto(params.get("demo"), "/demos/play.txt", kMaxDemoBytes);
+  } else if (params.get("demo") || params.get("timedemo")) {
+    const timed = !params.get("demo");
+    const given = params.get(timed ? "timedemo" : "demo");
+    giveName("/demos/play.txt", given);
+    sayLoading("the demo " + given);
+    const missing = await fetchInto(given, "/demos/play.txt", kMaxDemoBytes);
     if (missing) {
       QuiboPage.startFailed("cannot read the demo: " + missing);
       return;
     }
-    startGame(2, 1, 0, "/demos/play.txt");
+    startGame(2, 1, 0, "/demos/play.txt", timed);
   } else {
     Keeper.offer();
     showSetup();

@@ -1,8 +1,9 @@
 // The web page's start and loop: the page's form (or a demo) gives the
 // settings, then the same start-up steps as the other programs, then the
 // ticks on the browser's animation frames, as many as the time elapsed makes
-// due. Keys come from the window's DOM key events, touches from the page's
-// buttons; the gamepads are read once a tick.
+// due (a timed demo's one after another, each drawn). Keys come from the
+// window's DOM key events, touches from the page's buttons; the gamepads are
+// read once a tick.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,7 +14,7 @@
 #include "shell/events.h"
 #include "shell/input.h"
 #include "shell/pace.h"
-#include "shell/input.h"
+#include "shell/timedemo.h"
 #include "shell/web/web_shell.h"
 
 namespace {
@@ -97,6 +98,10 @@ void Beat(int seen) {
     SyncResultsBox();
 }
 
+void TimedBeat() {
+    Beat(1);
+}
+
 // The page's line under the game says so while the game is paused.
 void ShowPaused() {
     if (GamePaused() == shownPaused) return;
@@ -165,24 +170,33 @@ void StartGameLoop() {
     emscripten_set_visibilitychange_callback(nullptr, 0, OnVisibility);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) OnVisibility(0, &visibility, nullptr);
-    emscripten_request_animation_frame_loop(Frame, nullptr);
+    if (!TimedemoRunning()) {
+        emscripten_request_animation_frame_loop(Frame, nullptr);
+        return;
+    }
+    // A timed demo: every tick drawn, one a task, the next as soon as the
+    // page's task queue allows, not at the screen's refresh nor at the clock.
+    emscripten_set_main_loop(TimedBeat, 0, 0);
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
 void EndGameLoop() {
     running = 0;
+    if (TimedemoRunning()) emscripten_cancel_main_loop();
     emscripten_html5_remove_all_event_listeners();
 }
 
 extern "C" {
 
 // The page's start: the form's settings, and the demo to record into or to
-// play (empty for none). 0 once the game runs; else the exit code after the
-// page has been told why.
+// play (empty for none), timed where `timed` is set. 0 once the game runs;
+// else the exit code after the page has been told why.
 EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, const char* recordPath,
-                                  const char* playPath) {
+                                  const char* playPath, int timed) {
     GameOptions options;
     if (recordPath[0]) options.recordPath = recordPath;
-    if (playPath[0]) options.playPath = playPath;
+    if (playPath[0] && timed) options.timedemoPath = playPath;
+    if (playPath[0] && !timed) options.playPath = playPath;
     if (const int failed = StartDemo(options, "quibo (web)")) return failed;
     // A demo that plays brings its own settings.
     if (!DemoPlaying()) {

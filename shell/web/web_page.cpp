@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/start.h"
+#include "shell/timedemo.h"
 #include "shell/web/web_shell.h"
 
 namespace {
@@ -91,7 +93,10 @@ void HostDrawingAreaSize(int* width, int* height) {
 
 // The browser shows the canvas when the task that drew it ends; the page
 // counts the frame first, and a trace run saves the frames it was asked for.
+// A timed frame is drawn whole first: WebGL's calls are only queued for the
+// browser's GPU process until then.
 void HostPresentFrame() {
+    if (TimedemoRunning()) glFinish();
     EM_ASM({ QuiboPage.frameDrawn($0); }, traceRunning ? traceTick : 0);
 }
 
@@ -119,6 +124,17 @@ void PlatformSetDisplayMode(int, int, int) {
 
 void PlatformShowCursor() {
     EM_ASM({ QuiboPage.showCursor(); });
+}
+
+// The page's clock is only as fine as the browser lets it be (a tenth of a
+// millisecond or coarser where the page is not isolated from others).
+std::int64_t PlatformClockNs() {
+    return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+}
+
+int PlatformShowTimedemoResult(const char* line) {
+    EM_ASM({ QuiboPage.showTimedemoResult(UTF8ToString($0)); }, line);
+    return 1;
 }
 
 void PlatformStopTimer() {

@@ -36,7 +36,9 @@ void ShowStartFailure(const char* text);
 int StartGameOrSay();
 
 // web_main.cpp: the game's loop. On each animation frame the ticks due by
-// the time elapsed (shell/pace.h) run TimerTick; keys, touches and the pad
+// the time elapsed (shell/pace.h) run TimerTick; a timed demo's run one after
+// another instead, each drawn, as fast as the page can run them. Keys,
+// touches and the pad
 // reach the events layer through the input module.
 void StartGameLoop();
 // Ends the loop for good: no more ticks, and none of this game's listeners

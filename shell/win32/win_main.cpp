@@ -8,6 +8,7 @@
 #include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/start.h"
+#include "shell/timedemo.h"
 #include "shell/win32/win_shell.h"
 
 namespace {
@@ -41,6 +42,27 @@ int RunMessageLoop() {
     }
 }
 
+// A timed demo has no timer: every message that came is handled, then the
+// next tick runs at once.
+int RunTimedemoLoop() {
+    MSG message;
+    for (;;) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        TimerTick();
+    }
+}
+
+// Where the driver offers it, a swap that does not wait for the screen's refresh.
+void SwapWithoutWaiting() {
+    using SwapInterval = BOOL(WINAPI*)(int);
+    const auto proc = reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"));
+    if (proc) reinterpret_cast<SwapInterval>(proc)(0);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdShow) {
@@ -63,17 +85,18 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int nCmdSh
     BeginTimerResolution();
     // Timer messages come only through the loop, so the first tick waits
     // until everything below is ready.
-    SetTimer(window, kGameTimer, kTickRequestMs, nullptr);
+    if (!TimedemoRunning()) SetTimer(window, kGameTimer, kTickRequestMs, nullptr);
     // Start-up takes the window's device context itself; with CS_OWNDC it
     // is the very one CreateGLWindow gave its pixel format.
     hDC = GetDC(window);
     wglMakeCurrent(hDC, wglCreateContext(hDC));
+    if (TimedemoRunning()) SwapWithoutWaiting();
 
     // A model file that cannot be read ends the program with 1, silently.
     StartReport report;
     if (!StartGame(&report)) return 1;
 
-    return RunMessageLoop();
+    return TimedemoRunning() ? RunTimedemoLoop() : RunMessageLoop();
 }
 
 // The process entry: the runtime calls main, which hands the rest of the

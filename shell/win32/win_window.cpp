@@ -3,6 +3,8 @@
 // renderer ask of this shell.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "game/game.h"
 #include "render/render.h"
 #include "shell/events.h"
@@ -154,6 +156,22 @@ void PlatformShowError(const char* text) {
 
 void PlatformQuit(int exitCode) {
     PostQuitMessage(exitCode);
+}
+
+std::int64_t PlatformClockNs() {
+    LARGE_INTEGER count;
+    LARGE_INTEGER hz;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&hz);
+    // In two parts: the count times 10^9 would overflow within hours.
+    const std::int64_t whole = count.QuadPart / hz.QuadPart;
+    const std::int64_t part = count.QuadPart % hz.QuadPart;
+    return whole * 1000000000 + part * 1000000000 / hz.QuadPart;
+}
+
+int PlatformShowTimedemoResult(const char* line) {
+    MessageBoxA(gameWindow, line, "Quibo timedemo", MB_OK);
+    return 1;
 }
 
 void HostDrawingAreaSize(int* width, int* height) {

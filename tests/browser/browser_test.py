@@ -9,6 +9,7 @@ usage: browser_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 
 import gzip
 import os
+import re
 import sys
 import unittest
 
@@ -16,6 +17,26 @@ from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS,
                           TAB, UP, PageTest, cdp, full_screen_script, read, traces, write)
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
+
+
+# The result line of a timed demo; its group is the frame count.
+TIMEDEMO_RESULT = (r"^(\d+) frames in \d+\.\d{3} s: \d+\.\d frames a second "
+                   r"\(slowest \d+\.\d ms, 99th percentile \d+\.\d ms\)$")
+
+
+def short_timedemo(ticks, changed_at=None):
+    """The bench's demo up to its checkpoint of `ticks`, ended there with Esc;
+    with changed_at, the hash of that checkpoint changed, and its line number."""
+    lines = read(os.path.join(HERE, "..", "..", "bench", "timedemo.txt")).splitlines(keepends=True)
+    end = next(i for i, line in enumerate(lines) if line.startswith("# checkpoint %d " % ticks))
+    lines = lines[:end + 1] + ["char 27\n"]
+    changed_line = None
+    if changed_at is not None:
+        changed_line = next(i for i, line in enumerate(lines) if line.startswith("# checkpoint %d " % changed_at))
+        words = lines[changed_line].split()
+        words[5] = "0" * 16 if words[5] != "0" * 16 else "0" * 15 + "1"
+        lines[changed_line] = " ".join(words) + "\n"
+    return "".join(lines), (changed_line + 1 if changed_line is not None else None)
 
 
 def header_cases():
@@ -277,6 +298,38 @@ class PlayTest(PageTest):
         lines[at] = "down 37\n"
         tick = next(int(line.split()[2]) for line in lines[at:] if line.startswith("# checkpoint "))
         return "".join(lines), tick
+
+    def test_a_timed_demo_says_how_fast(self):
+        b = self.browser
+        short, _ = short_timedemo(300)
+        path = self.put("short.txt", short)
+        for how in ("query", "form"):
+            with self.subTest(how=how):
+                if how == "query":
+                    self.start_page("?timedemo=short.txt")
+                else:
+                    self.start_page()
+                    b.wait_for("!document.getElementById('setup').hidden", "the form")
+                    picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('timedemo-file')"})
+                    b.call("DOM.setFileInputFiles", {"files": [path], "objectId": picker["result"]["objectId"]})
+                    self.press(ENTER)
+                self.wait_title("Quibo timedemo done")
+                self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+                self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
+                line = b.evaluate("document.getElementById('timedemo-result').textContent")
+                match = re.match(TIMEDEMO_RESULT, line)
+                self.assertTrue(match, line)
+                self.assertEqual(int(match.group(1)), 300)
+                self.assertEqual(self.frames_drawn(), 300)
+        # A checkpoint the game does not meet: as a played demo says it, 1, no result.
+        changed, line_number = short_timedemo(300, changed_at=200)
+        self.put("changed.txt", changed)
+        self.start_page("?timedemo=changed.txt")
+        self.wait_title("Quibo timedemo done")
+        self.assertEqual(self.wait_end(), 1)
+        self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
+                         "/demos/play.txt: line %d: the game differs from the checkpoint at tick 200" % line_number)
+        self.assertEqual(b.evaluate("document.getElementById('timedemo-result').textContent"), "")
 
     def test_a_header_that_says_a_thing_twice_is_refused_at_the_second(self):
         b = self.browser

@@ -495,3 +495,35 @@ e2e_target_placed() {
 e2e_target_begun() {
   [ -s "$e2e_target.recording" ] || e2e_target_placed "$1"
 }
+
+# Timed demos: a short demo cut from the bench's (E2E_TIMEDEMO), the same with
+# a checkpoint changed, and the result line.
+
+# The result line; its first group is the frame count.
+e2e_timedemo_result='^([0-9]+) frames in [0-9]+\.[0-9]{3} s: [0-9]+\.[0-9] frames a second \(slowest [0-9]+\.[0-9] ms, 99th percentile [0-9]+\.[0-9] ms\)$'
+
+# e2e_timedemo_cut TICK OUT: the bench's demo up to its checkpoint of TICK,
+# where Esc ends it: a whole demo of TICK ticks.
+e2e_timedemo_cut() {
+  awk -v tick="$1" '
+    { print }
+    $1 == "#" && $2 == "checkpoint" && $3 == tick { print "char 27"; found = 1; exit }
+    END { exit !found }' "$E2E_TIMEDEMO" >"$2"
+}
+
+# e2e_timedemo_change IN TICK OUT: the demo with the hash of its checkpoint
+# of TICK changed; prints that checkpoint's line number.
+e2e_timedemo_change() {
+  awk -v tick="$2" -v out="$3" '
+    $1 == "#" && $2 == "checkpoint" && $3 == tick && !found {
+      $6 = $6 == "0000000000000000" ? "0000000000000001" : "0000000000000000"
+      found = NR
+    }
+    { print > out }
+    END { if (!found) exit 1; print found }' "$1"
+}
+
+# e2e_timedemo_frames LINE: the frame count of a result line; fails for any other line.
+e2e_timedemo_frames() {
+  [[ "$1" =~ $e2e_timedemo_result ]] && echo "${BASH_REMATCH[1]}"
+}

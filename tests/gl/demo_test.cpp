@@ -81,18 +81,6 @@ protected:
         return path;
     }
 
-    // Starts as the programs do from their arguments; returns StartDemo's code.
-    int Start(std::vector<const char*> args) {
-        args.insert(args.begin(), "quibo");
-        GameOptions options;
-        char error[kDemoErrorSize];
-        if (!ParseGameOptions(static_cast<int>(args.size()), args.data(), &options, error)) {
-            PlatformShowError(error);
-            return 2;
-        }
-        return StartDemo(options, "quibo (test)");
-    }
-
     TempDir temp{"quibo-demo-"};
     const std::string dir = temp.path;
 };
@@ -208,7 +196,7 @@ TEST_F(DemoTest, BadDemoFilesGiveOneLineNamingTheLine) {
         SCOPED_TRACE(c.name);
         platformCalls.clear();
         const std::string path = Write("bad.txt", c.text);
-        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);
+        EXPECT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 2);
         ASSERT_EQ(platformCalls.size(), 1u);
         EXPECT_THAT(platformCalls[0], StartsWith("error " + path + ": " + c.says));
         EXPECT_EQ(platformCalls[0].find('\n'), std::string::npos);
@@ -249,7 +237,7 @@ TEST_F(DemoTest, AHeaderThatSaysAThingTwiceIsRefusedAtTheSecond) {
         ResetEvents();
         const std::string path = Write("twice.txt", c.text);
         if (!c.says) {
-            EXPECT_EQ(Start({"--playdemo", path.c_str()}), 0);
+            EXPECT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 0);
             EXPECT_TRUE(platformCalls.empty());
             EXPECT_EQ(game.resIndex, 2);
             EXPECT_EQ(game.bilinear, 1);
@@ -258,7 +246,7 @@ TEST_F(DemoTest, AHeaderThatSaysAThingTwiceIsRefusedAtTheSecond) {
             EXPECT_THAT(platformCalls, testing::Not(testing::Contains(StartsWith("error "))));
             continue;
         }
-        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);
+        EXPECT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 2);
         EXPECT_THAT(platformCalls, ElementsAre("error " + path + ": " + c.says));
         EXPECT_FALSE(DemoPlaying());
     }
@@ -284,7 +272,7 @@ TEST_F(DemoTest, BadOptionsAndMissingFilesAreErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         platformCalls.clear();
-        EXPECT_EQ(Start(c.args), c.exitCode);
+        EXPECT_EQ(StartFromArguments(c.args), c.exitCode);
         ASSERT_EQ(platformCalls.size(), 1u);
         EXPECT_THAT(platformCalls[0], StartsWith(c.says));
         EXPECT_FALSE(DemoPlaying());
@@ -292,7 +280,7 @@ TEST_F(DemoTest, BadOptionsAndMissingFilesAreErrors) {
     }
     // Other arguments change nothing, as always.
     platformCalls.clear();
-    EXPECT_EQ(Start({"extra", "-x", "--recordings"}), 0);
+    EXPECT_EQ(StartFromArguments({"extra", "-x", "--recordings"}), 0);
     EXPECT_TRUE(platformCalls.empty());
 }
 
@@ -354,7 +342,7 @@ TEST_F(DemoTest, TheProgramNameIsSkippedAsWindowsReadsIt) {
 // the last checkpoint and closes the file.
 TEST_F(DemoTest, RecordingWritesTheEventsAndCheckpoints) {
     const std::string path = dir + "/rec.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
     EXPECT_TRUE(DemoRecording());
     BeginDemoRecording();
     DemoTrace trace;
@@ -389,7 +377,7 @@ TEST_F(DemoTest, RecordingWritesTheEventsAndCheckpoints) {
 
 TEST_F(DemoTest, APauseRecordsTheReleasesAndKeysButNoTicks) {
     const std::string path = dir + "/rec.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
     BeginDemoRecording();
     KeyDown(37);
     KeyDown(90);
@@ -420,7 +408,7 @@ TEST_F(DemoTest, APauseRecordsTheReleasesAndKeysButNoTicks) {
 
 TEST_F(DemoTest, APlayingDemoIsNeverPaused) {
     const std::string path = Write("play.txt", std::string(kHeader) + "down 39\ntick 3\n");
-    ASSERT_EQ(Start({"--playdemo", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 0);
     SetPaused(1);
     EXPECT_FALSE(GamePaused());
     TimerTick();
@@ -434,7 +422,7 @@ TEST_F(DemoTest, APlayingDemoIsNeverPaused) {
 TEST_F(DemoTest, RecordingIsWrittenOutEveryHalfSecond) {
     // Before its first checkpoint the recording is in the file beside.
     const std::string path = dir + "/flush.txt.recording";
-    ASSERT_EQ(Start({"--record", (dir + "/flush.txt").c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", (dir + "/flush.txt").c_str()}), 0);
     BeginDemoRecording();
     const std::vector<std::string> header = ReadLines(path);
     ASSERT_EQ(header.size(), 5u);
@@ -467,7 +455,7 @@ TEST_F(DemoTest, RecordingHoldsTheResultsBoxAndTheClose) {
     game.fullScreen = 1;
     game.playerAlive = 0;
     const std::string path = dir + "/box.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
     BeginDemoRecording();
     CharTyped(32);
     TimerTick();
@@ -485,7 +473,7 @@ TEST_F(DemoTest, RecordingHoldsTheResultsBoxAndTheClose) {
 // tick, the keyboard ignored but for Esc, and the end with exit code 0.
 TEST_F(DemoTest, PlayingGivesTheRecordedGameBack) {
     const std::string path = dir + "/rec.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
     BeginDemoRecording();
     std::vector<std::string> recorded;
     char line[kTraceLineSize];
@@ -507,7 +495,7 @@ TEST_F(DemoTest, PlayingGivesTheRecordedGameBack) {
     ASSERT_EQ(platformCalls.back(), "quit 0");
 
     ResetEvents();
-    ASSERT_EQ(Start({"--playdemo", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 0);
     trace = DemoTrace{};
     std::vector<std::string> played;
     for (int i = 0; i < 1000 && (platformCalls.empty() || platformCalls.back() != "quit 0"); ++i) {
@@ -534,7 +522,7 @@ TEST_F(DemoTest, ADemoChangedSinceItsStartEndsAtTheBadLine) {
     std::string played = std::string(kHeader) + "tick\n";
     for (int i = 0; i < 100; ++i) played += "# " + std::string(150, 'x') + "\n";
     const std::string path = Write("changed.txt", played + "tick\ntick\n");
-    ASSERT_EQ(Start({"--playdemo", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 0);
     Write("changed.txt", played + "bogus\ntick 5\n");
     timerInErrorBox = true;
     TimerTick();
@@ -574,7 +562,7 @@ std::vector<std::string> PlayBack(const std::string& path) {
 // plays to its end; the message names that tick and the game ends with 1.
 TEST_F(DemoTest, AFailedWriteLeavesTheFileAtItsLastWholeCheckpoint) {
     const std::string path = dir + "/limited.txt";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
     BeginDemoRecording();
     int events = 0;
     // The recorder's clock moves as the game's timer does.
@@ -629,7 +617,7 @@ TEST_F(DemoTest, AHeaderThatCannotBeWrittenLeavesTheFileAsItWas) {
         ResetEvents();
         const std::string path = dir + (there ? "/old.txt" : "/none.txt");
         if (there) Write("old.txt", old);
-        ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+        ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
         struct rlimit limit;
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
         const rlim_t was = limit.rlim_cur;
@@ -679,11 +667,11 @@ TEST_F(DemoTest, DemoFilesThatAreNoRegularFilesAreRefusedAtOnce) {
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         platformCalls.clear();
-        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 2);
+        EXPECT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 2);
         EXPECT_THAT(platformCalls, ElementsAre("error cannot read demo file " + path + ": not a regular file"));
         EXPECT_FALSE(DemoPlaying());
         platformCalls.clear();
-        EXPECT_EQ(Start({"--record", path.c_str()}), 1);
+        EXPECT_EQ(StartFromArguments({"--record", path.c_str()}), 1);
         EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path + ": not a regular file"));
         EXPECT_FALSE(DemoRecording());
     }
@@ -717,7 +705,7 @@ TEST_F(DemoTest, RecordingReplacesOnlyADemo) {
         SCOPED_TRACE(c.name);
         platformCalls.clear();
         const std::string path = Write(c.name, c.text);
-        EXPECT_EQ(Start({"--record", path.c_str()}), c.exitCode);
+        EXPECT_EQ(StartFromArguments({"--record", path.c_str()}), c.exitCode);
         if (c.exitCode) {
             EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path +
                                                    ": the file is there and is not a demo; it is left as it is"));
@@ -748,7 +736,7 @@ TEST_F(DemoTest, AnOldDemoStaysUntilTheFirstCheckpointIsWritten) {
     const std::string old = std::string(kHeader) + "tick 3\nchar 27\n";
     const std::string path = Write("old.txt", old);
     const std::string beside = path + ".recording";
-    ASSERT_EQ(Start({"--record", path.c_str()}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
     EXPECT_TRUE(std::filesystem::exists(beside));
     BeginDemoRecording();
     EXPECT_EQ(ReadLines(beside).size(), 5u);
@@ -780,7 +768,7 @@ TEST_F(DemoTest, AnOldDemoStaysUntilTheFirstCheckpointIsWritten) {
 TEST_F(DemoTest, ARelativeNameIsRecordedWhereTheProgramStarted) {
     const std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    ASSERT_EQ(Start({"--record", "relative.txt"}), 0);
+    ASSERT_EQ(StartFromArguments({"--record", "relative.txt"}), 0);
     std::filesystem::current_path("/");
     BeginDemoRecording();
     CharTyped(27);
@@ -806,8 +794,8 @@ TEST_F(DemoTest, AFileARecorderHoldsIsNeitherRecordedNorPlayed) {
         FILE* first = OpenRecordFile((path + held).c_str(), &size, &status);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(status, FileStatus::Opened);
-        EXPECT_EQ(Start({"--record", path.c_str()}), 1);
-        EXPECT_EQ(Start({"--playdemo", path.c_str()}), *held ? 0 : 2);
+        EXPECT_EQ(StartFromArguments({"--record", path.c_str()}), 1);
+        EXPECT_EQ(StartFromArguments({"--playdemo", path.c_str()}), *held ? 0 : 2);
         const std::string refused = "error cannot create demo file " + path + ": ";
         if (*held) {
             EXPECT_THAT(platformCalls, ElementsAre(refused + "another program is recording into it"));
@@ -821,8 +809,8 @@ TEST_F(DemoTest, AFileARecorderHoldsIsNeitherRecordedNorPlayed) {
         std::fclose(first);
         std::remove((path + ".recording").c_str());
         platformCalls.clear();
-        EXPECT_EQ(Start({"--playdemo", path.c_str()}), 0);
-        EXPECT_EQ(Start({"--record", path.c_str()}), 0);
+        EXPECT_EQ(StartFromArguments({"--playdemo", path.c_str()}), 0);
+        EXPECT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
         EXPECT_TRUE(platformCalls.empty());
         BeginDemoRecording();
         CharTyped(27);
@@ -849,7 +837,7 @@ TEST_F(DemoTest, AFileBesideIsRecordedOverOnlyWhenALeftRecording) {
         ResetEvents();
         const std::string path = Write("named.txt", "");
         Write("named.txt.recording", c.beside);
-        EXPECT_EQ(Start({"--record", path.c_str()}), c.exitCode);
+        EXPECT_EQ(StartFromArguments({"--record", path.c_str()}), c.exitCode);
         if (c.exitCode) {
             EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path + ": " + path +
                                                    ".recording is there and is not a demo; it is left as it is"));

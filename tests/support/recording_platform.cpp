@@ -3,12 +3,16 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
+#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/input.h"
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;
 bool timerInErrorBox = false;
+std::int64_t clockNs = 0;
+std::int64_t clockStepNs = 0;
+bool resultShows = true;
 
 void ResetEvents() {
     game = GameState{};
@@ -22,8 +26,22 @@ void ResetEvents() {
     ResetPads();
     platformCalls.clear();
     timerInErrorBox = false;
+    clockNs = 0;
+    clockStepNs = 1000000;
+    resultShows = true;
     glDeleteLists(1, 3);
     InitGL();
+}
+
+int StartFromArguments(std::vector<const char*> args) {
+    args.insert(args.begin(), "quibo");
+    GameOptions options;
+    char error[kDemoErrorSize];
+    if (!ParseGameOptions(static_cast<int>(args.size()), args.data(), &options, error)) {
+        PlatformShowError(error);
+        return 2;
+    }
+    return StartDemo(options, "quibo (test)");
 }
 
 void PlatformSetTitle(const char* text) { platformCalls.push_back(std::string("title ") + text); }
@@ -43,4 +61,14 @@ void PlatformQuit(int exitCode) { platformCalls.push_back("quit " + std::to_stri
 void PlatformShowError(const char* text) {
     platformCalls.push_back(std::string("error ") + text);
     if (timerInErrorBox) TimerTick();
+}
+
+std::int64_t PlatformClockNs() {
+    clockNs += clockStepNs;
+    return clockNs;
+}
+
+int PlatformShowTimedemoResult(const char* line) {
+    platformCalls.push_back(std::string("timedemo ") + line);
+    return resultShows;
 }

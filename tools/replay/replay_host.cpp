@@ -2,8 +2,11 @@
 // window, frames saved to PNG when asked.
 #include "tools/replay/replay_host.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "gl/gl.h"
 #include "render/render.h"
 #include "shell/platform.h"
+#include "shell/timedemo.h"
 
 ReplayHost replayHost;
 
@@ -59,6 +63,8 @@ void HostDrawingAreaSize(int* width, int* height) {
 }
 
 void HostPresentFrame() {
+    // Nothing to show a timed frame on: it counts once it is drawn whole.
+    if (TimedemoRunning()) glFinish();
     const ReplayOptions& options = *replayHost.options;
     for (const FrameSave& save : options.saves) {
         if (save.tick != replayHost.tick) continue;
@@ -85,6 +91,17 @@ void PlatformShowError(const char* text) {
 void PlatformSetDisplayMode(int, int, int) {}
 void PlatformShowCursor() {}
 void PlatformStopTimer() {}
+
+std::int64_t PlatformClockNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int PlatformShowTimedemoResult(const char* line) {
+    if (std::printf("%s\n", line) >= 0 && std::fflush(stdout) == 0) return 1;
+    std::fprintf(stderr, "quibo-replay: cannot write the timedemo result: %s\n", std::strerror(errno));
+    return 0;
+}
 
 void PlatformQuit(int exitCode) {
     replayHost.quit = 1;

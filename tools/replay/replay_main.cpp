@@ -18,6 +18,7 @@
 #include "shell/events.h"
 #include "shell/script.h"
 #include "shell/start.h"
+#include "shell/timedemo.h"
 #include "tools/replay/replay_host.h"
 #include "tools/replay/replay_options.h"
 #include "vrml/vrml.h"
@@ -98,12 +99,58 @@ int RunWalk(CommandWalk* walk) {
     return exitCode;
 }
 
+// Into the data directory, then the game on an offscreen context of the
+// options' size, with their settings. 0, or the exit code after saying why not.
+int StartOffscreenGame(const ReplayOptions& options) {
+    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "quibo-replay: cannot enter data directory %s\n", options.dataDir.c_str());
+        return 2;
+    }
+    if (!CreateOffscreenContext(options.width, options.height)) {
+        std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
+        return 1;
+    }
+    ApplyOptions(options);
+    resultsByScript = 1;
+    StartReport report;
+    if (!StartGame(&report)) {
+        char text[kStartLineSize];
+        StartFailureText(report, nullptr, text, sizeof text);
+        std::fprintf(stderr, "quibo-replay: %s\n", text);
+        return 1;
+    }
+    // A model cut short plays as far as it goes; it is named once.
+    for (const PropLoad& load : propLoads) {
+        char note[512];
+        VRMLCutNote(note, sizeof note, load.path, load.cut, load.objectCount);
+        if (note[0] != '\0') std::fprintf(stderr, "quibo-replay: %s\n", note);
+    }
+    return 0;
+}
+
+// A timed demo: the demo plays through the events as in the programs, each
+// tick at once after the frame before, until the game ends.
+int RunTimedemo(ReplayOptions* options) {
+    GameOptions demo;
+    demo.timedemoPath = options->timedemoPath.c_str();
+    if (!options->timedemoLogPath.empty()) demo.timedemoLogPath = options->timedemoLogPath.c_str();
+    // Before the data directory: the names are the caller's.
+    if (const int failed = StartDemo(demo, "quibo-replay")) return failed;
+    options->width = game.resolutions[game.resIndex][0];
+    options->height = game.resolutions[game.resIndex][1];
+    options->fullScreen = game.fullScreen;
+    if (const int failed = StartOffscreenGame(*options)) return failed;
+    while (!replayHost.quit) TimerTick();
+    return replayHost.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ReplayOptions options;
     if (!ParseReplayOptions(argc, argv, &options)) return 2;
     replayHost.options = &options;
+    if (!options.timedemoPath.empty()) return RunTimedemo(&options);
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {
@@ -139,29 +186,7 @@ int main(int argc, char** argv) {
     for (FrameSave& save : options.saves) {
         save.path = std::filesystem::absolute(save.path).string();
     }
-    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "quibo-replay: cannot enter data directory %s\n", options.dataDir.c_str());
-        return 2;
-    }
-    if (!CreateOffscreenContext(options.width, options.height)) {
-        std::fprintf(stderr, "quibo-replay: no offscreen OpenGL context\n");
-        return 1;
-    }
-    ApplyOptions(options);
-    resultsByScript = 1;
-    StartReport report;
-    if (!StartGame(&report)) {
-        char text[kStartLineSize];
-        StartFailureText(report, nullptr, text, sizeof text);
-        std::fprintf(stderr, "quibo-replay: %s\n", text);
-        return 1;
-    }
-    // A model cut short plays as far as it goes; it is named once.
-    for (const PropLoad& load : propLoads) {
-        char note[512];
-        VRMLCutNote(note, sizeof note, load.path, load.cut, load.objectCount);
-        if (note[0] != '\0') std::fprintf(stderr, "quibo-replay: %s\n", note);
-    }
+    if (const int failed = StartOffscreenGame(options)) return failed;
 
     int status = RunWalk(&walk);
     if (status < 0) {

@@ -9,7 +9,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [SCRIPT | DEMO]";
+    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [SCRIPT | DEMO]\n"
+    "       quibo-replay [--data DIR] --timedemo DEMO [--timedemo-log FILE]";
 
 // Parses a decimal number from text up to end into *value, within 1..max.
 int ParsePositive(const char* text, const char* end, long max, int* value) {
@@ -30,12 +31,19 @@ int Fail(const char* what, const char* arg) {
 }  // namespace
 
 int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
+    // What a timed demo cannot take: its demo's settings and nothing else hold.
+    const char* notTimed = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(arg, "--data") == 0 && hasValue) {
             options->dataDir = argv[++i];
+        } else if (std::strcmp(arg, "--timedemo") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            options->timedemoPath = argv[++i];
+        } else if (std::strcmp(arg, "--timedemo-log") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            options->timedemoLogPath = argv[++i];
         } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
+            notTimed = arg;
             const char* value = argv[++i];
             const char* x = std::strchr(value, 'x');
             // Larger than any window the game offers, small enough for one frame buffer.
@@ -44,10 +52,13 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
                 return Fail("bad size", value);
             }
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
+            notTimed = arg;
             options->fullScreen = 1;
         } else if (std::strcmp(arg, "--verify") == 0) {
+            notTimed = arg;
             options->verify = 1;
         } else if (std::strcmp(arg, "--save") == 0 && hasValue) {
+            notTimed = arg;
             const char* value = argv[++i];
             const char* colon = std::strchr(value, ':');
             FrameSave save;
@@ -59,10 +70,16 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
         } else if (arg[0] == '-' && arg[1] != '\0') {
             return Fail("bad option", arg);
         } else if (options->scriptPath.empty()) {
+            notTimed = arg;
             options->scriptPath = arg;
         } else {
             return Fail("more than one script", arg);
         }
+    }
+    if (!options->timedemoPath.empty() && notTimed) return Fail("--timedemo plays its demo alone, not with", notTimed);
+    if (options->timedemoPath.empty() && !options->timedemoLogPath.empty()) {
+        std::fprintf(stderr, "quibo-replay: --timedemo-log needs --timedemo\n%s\n", kUsage);
+        return 0;
     }
     return 1;
 }
