@@ -328,7 +328,7 @@ class PlayTest(PageTest):
         self.wait_title("Quibo timedemo done")
         self.assertEqual(self.wait_end(), 1)
         self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
-                         "/demos/play.txt: line %d: the game differs from the checkpoint at tick 200" % line_number)
+                         "changed.txt: line %d: the game differs from the checkpoint at tick 200" % line_number)
         self.assertEqual(b.evaluate("document.getElementById('timedemo-result').textContent"), "")
 
     def test_a_header_that_says_a_thing_twice_is_refused_at_the_second(self):
