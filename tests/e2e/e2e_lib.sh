@@ -527,3 +527,13 @@ e2e_timedemo_change() {
 e2e_timedemo_frames() {
   [[ "$1" =~ $e2e_timedemo_result ]] && echo "${BASH_REMATCH[1]}"
 }
+
+# e2e_timedemo_timed LINE TICKS LOG: LINE is a result line of TICKS frames, and
+# LOG, which held the line "an earlier run", holds LINE after it.
+e2e_timedemo_timed() {
+  local frames
+  frames=$(e2e_timedemo_frames "$1") || e2e_fail "no result line: $1"
+  [ "$frames" = "$2" ] || e2e_fail "$frames frames for a demo of $2 ticks"
+  [ "$(cat "$3")" = "$(printf 'an earlier run\n%s' "$1")" ] || e2e_fail "the log holds: $(cat "$3")"
+  echo "timed: $1"
+}
