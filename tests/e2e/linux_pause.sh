@@ -68,5 +68,7 @@ timeout "$e2e_limit" xdotool windowfocus --sync "$played" && timeout "$e2e_limit
   e2e_fail "cannot move the focus while the demo plays"
 e2e_expect_exit 0 "the demo played back"
 kill "$spy_pid" "$other_pid" 2>/dev/null || true
+# The titles were seen, so that none saying paused means something.
+grep -q '= "Quibo! You' "$e2e_work/titles" || e2e_fail "no score title seen while the demo played: $(cat "$e2e_work/titles")"
 grep -q 'paused' "$e2e_work/titles" && e2e_fail "the demo paused: $(grep paused "$e2e_work/titles" | head -n 1)"
 echo PASS
