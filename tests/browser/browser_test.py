@@ -237,8 +237,7 @@ class PlayTest(PageTest):
                 self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
                 self.assertEqual(b.evaluate("document.title"), self.last_title(text))
                 # The same demo picked in the form's file field.
-                self.start_page()
-                b.wait_for("!document.getElementById('setup').hidden", "the form")
+                self.form()
                 picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('demo-file')"})
                 b.call("DOM.setFileInputFiles", {"files": [os.path.join(HERE, "demos", name)],
                                                  "objectId": picker["result"]["objectId"]})
@@ -279,8 +278,7 @@ class PlayTest(PageTest):
                 if how == "query":
                     self.start_page("?timedemo=short.txt")
                 else:
-                    self.start_page()
-                    b.wait_for("!document.getElementById('setup').hidden", "the form")
+                    self.form()
                     picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('timedemo-file')"})
                     b.call("DOM.setFileInputFiles", {"files": [path], "objectId": picker["result"]["objectId"]})
                     self.press(ENTER)
@@ -354,8 +352,7 @@ class PlayTest(PageTest):
         # The page's data files are served gzipped.
         os.rename(os.path.join(self.site, "data", "robot.wrl.gz"), os.path.join(self.work, "robot.wrl.gz"))
         try:
-            self.start_page()
-            b.wait_for("!document.getElementById('setup').hidden", "the form")
+            self.form()
             self.press(ENTER)
             failure = b.wait_for("!document.getElementById('failure').hidden && "
                                  "document.getElementById('failure').textContent", "the failure")

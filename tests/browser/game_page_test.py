@@ -165,8 +165,7 @@ class PadTest(GamePageTest):
 
     def test_a_game_by_pad_records_a_demo_that_verifies(self):
         b = self.browser
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        self.form()
         self.assertFalse(self.shown("#pad-line"))
         self.assertTrue(self.shown("#touch-help"))
         b.evaluate("testPad.plugged = true")
@@ -257,8 +256,7 @@ class PhoneTest(GamePageTest):
         b = self.browser
         width, height = device["width"], device["height"]
         b.call("Emulation.setDeviceMetricsOverride", device)
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        self.form()
         self.assertEqual(b.evaluate("[innerWidth, innerHeight].join('x')"), "%dx%d" % (width, height))
         self.assertLessEqual(b.evaluate("document.documentElement.scrollWidth"), width, "the page is wider than the phone")
         keys = b.evaluate("document.getElementById('keys').textContent")
@@ -330,8 +328,7 @@ class LayoutTest(GamePageTest):
 
     def test_the_page_explains_itself_and_its_icons_load(self):
         b = self.browser
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        self.form()
         self.assertEqual(b.evaluate("document.querySelector('header h1').textContent"), "Quibo")
         self.assertIn("robots", b.evaluate("document.getElementById('about').textContent"))
         rows = b.evaluate("[...document.querySelectorAll('#keys tr')].map((r) => [...r.cells].map((c) =>"

@@ -37,6 +37,7 @@ def changed_demo():
 
 class KeepPageTest(PageTest):
     def form(self, query=""):
+        """A new page, once its setup form shows with the focus in it."""
         self.start_page(query)
         self.browser.wait_for("!document.getElementById('setup').hidden && document.activeElement.name === 'size'",
                               "the form")
@@ -46,8 +47,7 @@ class KeepPageTest(PageTest):
 
     def start_recording(self):
         """From a fresh form, until the player is caught standing still."""
-        self.form()
-        PageTest.start_recording(self, open_page=False)
+        PageTest.start_recording(self)
         self.wait_title("Quibo! You 0 : Robots 1 !")
 
     def kept_tick(self):

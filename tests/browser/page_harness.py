@@ -132,6 +132,11 @@ class PageTest(unittest.TestCase):
     def start_page(self, query=""):
         self.browser.open(self.server.url + "index.html" + query)
 
+    def form(self, query=""):
+        """A new page, once its setup form shows."""
+        self.start_page(query)
+        self.browser.wait_for("!document.getElementById('setup').hidden", "the form")
+
     def press(self, key, modifiers=0, text=None):
         self.browser.key(*key, down=True, modifiers=modifiers, text=text)
         self.browser.key(*key, down=False, modifiers=modifiers)
@@ -190,8 +195,7 @@ class PageTest(unittest.TestCase):
         then Start as the function given does it, else Enter on Start."""
         b = self.browser
         if open_page:
-            self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+            self.form()
         b.evaluate("document.getElementById('record').checked = true")
         self.clear_download("quibo-demo.txt")
         if start:
