@@ -167,15 +167,7 @@ class PlayTest(PageTest):
         self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "1024x768")
         # Standing still, the player is caught; Space then opens the box.
         self.wait_title("Quibo! You 0 : Robots 1 !")
-        opened = False
-        for _ in range(100):
-            self.press(SPACE, text=" ")
-            if b.evaluate("!document.getElementById('results').hidden"):
-                opened = True
-                break
-            start = self.frames_drawn()
-            b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
-        self.assertTrue(opened, "no results box after Space")
+        self.press_until(lambda: b.evaluate("!document.getElementById('results').hidden"), "results box after Space")
         self.assertEqual(b.evaluate("document.getElementById('results-caption').textContent"), "Game results")
         self.assertRegex(b.evaluate("document.getElementById('results-text').textContent"), r"^You 0, Robots [1-9]\d* !$")
         # The box shows over the full-screen game (what is seen at its middle is
@@ -185,21 +177,16 @@ class PlayTest(PageTest):
             " const seen = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);"
             " return document.getElementById('results').contains(seen)"
             " && document.fullscreenElement.contains(seen); })()"), True)
-        start = self.frames_drawn()
-        b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 20), "frames under the box")
+        self.wait_frames(20)
         self.press(ENTER)
         b.wait_for("document.getElementById('results').hidden", "the box's end")
         self.wait_title("Quibo! You 0 : Robots 0 !")
         self.press(ESCAPE)
-        self.assertEqual(self.wait_end(), 0)
+        text = self.ended_demo()
         self.assertFalse(b.evaluate("!!document.fullscreenElement"))
-        demo = self.downloaded("quibo-demo.txt")
-        text = read(demo)
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 1024x768\n"
                                         "# filter nearest\n# fullscreen 1\n"), text[:200])
         self.assertIn("\nok\n", text)
-        result = self.verify(demo)
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
 
     def test_the_first_size_plays_at_its_own_size(self):
         b = self.browser
@@ -216,39 +203,23 @@ class PlayTest(PageTest):
 
     def test_a_game_with_real_keys_records_a_demo_the_replay_tool_verifies(self):
         b = self.browser
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
-        b.evaluate("document.getElementById('record').checked = true")
-        self.clear_download("quibo-demo.txt")
-        b.evaluate("document.getElementById('start').focus()")
-        self.press(ENTER)
+        self.start_recording()
         self.wait_title("Quibo! You 0 : Robots 1 !")
         self.assertEqual(b.evaluate("[canvas.width, canvas.height].join('x')"), "640x480")
         self.hold(RIGHT, 80)
-        for _ in range(100):
-            self.press(SPACE, text=" ")
-            if self.title_seen("Quibo! You 0 : Robots 0 !"):
-                break
-            start = self.frames_drawn()
-            b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
-        self.wait_title("Quibo! You 0 : Robots 0 !")
+        self.new_game()
         self.hold(UP, 40)
         self.hold(LEFT, 30)
         self.press((187, "+", "Equal"), modifiers=8, text="+")
         self.press((189, "-", "Minus"), text="-")
-        start = self.frames_drawn()
-        b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 120), "more play")
+        self.wait_frames(120)
         self.press(ESCAPE)
-        self.assertEqual(self.wait_end(), 0)
-        demo = self.downloaded("quibo-demo.txt")
-        text = read(demo)
+        text = self.ended_demo()
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"
                                         "# filter bilinear\n# fullscreen 0\n"), text[:200])
         self.assertTrue(text.endswith("char 27\n"))
         for line in ("down 39", "up 39", "down 38", "down 37", "char 32", "char 43", "char 45"):
             self.assertIn("\n%s\n" % line, text)
-        result = self.verify(demo)
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
         # The page plays it back, and one right turn made a left is caught.
         self.put("recorded.txt", text)
         self.start_page("?demo=recorded.txt")
@@ -266,8 +237,7 @@ class PlayTest(PageTest):
                 self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
                 self.assertEqual(b.evaluate("document.title"), self.last_title(text))
                 # The same demo picked in the form's file field.
-                self.start_page()
-                b.wait_for("!document.getElementById('setup').hidden", "the form")
+                self.form()
                 picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('demo-file')"})
                 b.call("DOM.setFileInputFiles", {"files": [os.path.join(HERE, "demos", name)],
                                                  "objectId": picker["result"]["objectId"]})
@@ -308,8 +278,7 @@ class PlayTest(PageTest):
                 if how == "query":
                     self.start_page("?timedemo=short.txt")
                 else:
-                    self.start_page()
-                    b.wait_for("!document.getElementById('setup').hidden", "the form")
+                    self.form()
                     picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('timedemo-file')"})
                     b.call("DOM.setFileInputFiles", {"files": [path], "objectId": picker["result"]["objectId"]})
                     self.press(ENTER)
@@ -383,8 +352,7 @@ class PlayTest(PageTest):
         # The page's data files are served gzipped.
         os.rename(os.path.join(self.site, "data", "robot.wrl.gz"), os.path.join(self.work, "robot.wrl.gz"))
         try:
-            self.start_page()
-            b.wait_for("!document.getElementById('setup').hidden", "the form")
+            self.form()
             self.press(ENTER)
             failure = b.wait_for("!document.getElementById('failure').hidden && "
                                  "document.getElementById('failure').textContent", "the failure")

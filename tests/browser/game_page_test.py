@@ -5,9 +5,8 @@ again. Screenshots of the phone and the desktop are kept in ARTEFACTS."""
 import base64
 import os
 import shutil
-import time
 
-from page_harness import ARTEFACTS, ENTER, ESCAPE, HERE, RIGHT, SPACE, PageTest, read
+from page_harness import ARTEFACTS, ENTER, ESCAPE, HERE, RIGHT, PageTest
 
 ROOT = os.path.join(HERE, "..", "..")
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True,
@@ -99,10 +98,6 @@ class GamePageTest(PageTest):
         self.browser.touch("touchStart", [(finger, x, y)])
         self.browser.touch("touchEnd")
 
-    def wait_frames(self, frames):
-        start = self.frames_drawn()
-        self.browser.wait_for("QuiboPage.framesDrawn >= %d" % (start + frames), "%d frames" % frames)
-
     def screenshot(self, name):
         data = self.browser.call("Page.captureScreenshot", {"format": "png"})["data"]
         path = artefact(name)
@@ -110,35 +105,6 @@ class GamePageTest(PageTest):
             f.write(base64.b64decode(data))
         with open(path, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", "cannot write " + path)
-
-    def start_recording(self, start, open_page=True):
-        """The form (on a new page, or the one shown) with a demo to record,
-        then Start as the function given does it."""
-        b = self.browser
-        if open_page:
-            self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
-        b.evaluate("document.getElementById('record').checked = true")
-        self.clear_download("quibo-demo.txt")
-        start()
-
-    def new_game_by(self, action):
-        """Once caught standing still, the action until the scores are back at 0 : 0."""
-        b = self.browser
-        self.wait_title("Quibo! You 0 : Robots 1 !")
-        for _ in range(100):
-            action()
-            if self.title_seen("Quibo! You 0 : Robots 0 !"):
-                return
-            self.wait_frames(10)
-        self.wait_title("Quibo! You 0 : Robots 0 !")
-
-    def ended_demo(self):
-        self.assertEqual(self.wait_end(), 0)
-        demo = self.downloaded("quibo-demo.txt")
-        result = self.verify(demo)
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
-        return read(demo)
 
 
 class TouchTest(GamePageTest):
@@ -152,7 +118,8 @@ class TouchTest(GamePageTest):
         self.start_recording(lambda: self.tap("#start"))
         b.wait_for("!document.getElementById('game').hidden", "the game")
         self.assertTrue(self.shown("#touch-left") and self.shown("#touch-right"))
-        self.new_game_by(lambda: self.tap("[data-control='%d']" % NEW_GAME))
+        self.wait_title("Quibo! You 0 : Robots 1 !")
+        self.new_game(lambda: self.tap("[data-control='%d']" % NEW_GAME))
         right, forward, left = (self.centre("[data-control='%d']" % c) for c in (TURN_RIGHT, FORWARD, TURN_LEFT))
         # Turn and walk at once, then the turning finger slides onto turn left.
         b.touch("touchStart", [(1, *right)])
@@ -198,8 +165,7 @@ class PadTest(GamePageTest):
 
     def test_a_game_by_pad_records_a_demo_that_verifies(self):
         b = self.browser
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        self.form()
         self.assertFalse(self.shown("#pad-line"))
         self.assertTrue(self.shown("#touch-help"))
         b.evaluate("testPad.plugged = true")
@@ -217,7 +183,8 @@ class PadTest(GamePageTest):
         b.wait_for("!!document.fullscreenElement", "full screen")
         self.assertFalse(self.shown("#touch-left") or self.shown("#touch-right"))
         # South: the new game's results box, then its OK.
-        self.new_game_by(lambda: self.pad_press(PAD_SOUTH))
+        self.wait_title("Quibo! You 0 : Robots 1 !")
+        self.new_game(lambda: self.pad_press(PAD_SOUTH))
         self.assertTrue(b.evaluate("document.getElementById('results').hidden"))
         b.evaluate("testPad.axis(0, 0.9)")
         self.wait_frames(20)
@@ -251,12 +218,9 @@ class PauseTest(GamePageTest):
 
     def test_p_pauses_and_goes_on(self):
         b = self.browser
-
-        def start():
-            b.evaluate("document.getElementById('start').focus()")
-            self.press(ENTER)
-        self.start_recording(start)
-        self.new_game_by(lambda: self.press(SPACE, text=" "))
+        self.start_recording()
+        self.wait_title("Quibo! You 0 : Robots 1 !")
+        self.new_game()
         self.browser.key(*RIGHT, down=True)
         self.wait_frames(10)
         self.press((80, "p", "KeyP"), text="p")
@@ -292,8 +256,7 @@ class PhoneTest(GamePageTest):
         b = self.browser
         width, height = device["width"], device["height"]
         b.call("Emulation.setDeviceMetricsOverride", device)
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        self.form()
         self.assertEqual(b.evaluate("[innerWidth, innerHeight].join('x')"), "%dx%d" % (width, height))
         self.assertLessEqual(b.evaluate("document.documentElement.scrollWidth"), width, "the page is wider than the phone")
         keys = b.evaluate("document.getElementById('keys').textContent")
@@ -365,8 +328,7 @@ class LayoutTest(GamePageTest):
 
     def test_the_page_explains_itself_and_its_icons_load(self):
         b = self.browser
-        self.start_page()
-        b.wait_for("!document.getElementById('setup').hidden", "the form")
+        self.form()
         self.assertEqual(b.evaluate("document.querySelector('header h1').textContent"), "Quibo")
         self.assertIn("robots", b.evaluate("document.getElementById('about').textContent"))
         rows = b.evaluate("[...document.querySelectorAll('#keys tr')].map((r) => [...r.cells].map((c) =>"

@@ -20,7 +20,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, SPACE, UP, PageTest, cdp, read, traces, write  # noqa: E402
+from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, UP, PageTest, cdp, read, traces, write  # noqa: E402
 
 PACKER = os.path.join(HERE, "..", "..", "shell", "web", "pack_page.py")
 FIRST_LOAD_LIMIT = 350 * 1024
@@ -37,6 +37,7 @@ def changed_demo():
 
 class KeepPageTest(PageTest):
     def form(self, query=""):
+        """A new page, once its setup form shows with the focus in it."""
         self.start_page(query)
         self.browser.wait_for("!document.getElementById('setup').hidden && document.activeElement.name === 'size'",
                               "the form")
@@ -45,10 +46,8 @@ class KeepPageTest(PageTest):
         return self.browser.evaluate(expression)
 
     def start_recording(self):
-        self.form()
-        self.value("document.getElementById('record').checked = true")
-        self.value("document.getElementById('start').focus()")
-        self.press(ENTER)
+        """From a fresh form, until the player is caught standing still."""
+        PageTest.start_recording(self)
         self.wait_title("Quibo! You 0 : Robots 1 !")
 
     def kept_tick(self):
@@ -75,12 +74,7 @@ class RecordingTest(KeepPageTest):
         b = self.browser
         self.start_recording()
         self.hold(RIGHT, 80)
-        for _ in range(100):
-            self.press(SPACE, text=" ")
-            if self.title_seen("Quibo! You 0 : Robots 0 !"):
-                break
-            start = self.frames_drawn()
-            b.wait_for("QuiboPage.framesDrawn >= %d" % (start + 10), "frames")
+        self.new_game()
         self.hold(UP, 40)
         b.wait_for("(() => { const e = JSON.parse(localStorage.getItem('quibo.recording.' + Keeper.id) || 'null');"
                    " return e && e.tick >= 300; })()", "three checkpoints kept")
@@ -92,14 +86,11 @@ class RecordingTest(KeepPageTest):
         self.assertGreaterEqual(tick, 300)
         self.assertFalse(os.path.exists(os.path.join(self.downloads, "quibo-demo-unfinished.txt")))
         self.value("document.querySelector('#unfinished-list a').click()")
-        demo = self.downloaded("quibo-demo-unfinished.txt")
-        text = read(demo)
+        text = self.verified_download("quibo-demo-unfinished.txt")
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"), text[:200])
         self.assertRegex(text, r"\n# checkpoint %d \d+ \d+ [0-9a-f]{16}\n$" % tick)
         for line in ("down 39", "up 39", "char 32", "down 38"):
             self.assertIn("\n%s\n" % line, text)
-        result = self.verify(demo)
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
         # Taken once, it is offered no more.
         self.assertIn("Downloaded.", self.value("document.getElementById('unfinished-list').textContent"))
         self.form()

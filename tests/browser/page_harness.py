@@ -132,12 +132,21 @@ class PageTest(unittest.TestCase):
     def start_page(self, query=""):
         self.browser.open(self.server.url + "index.html" + query)
 
+    def form(self, query=""):
+        """A new page, once its setup form shows."""
+        self.start_page(query)
+        self.browser.wait_for("!document.getElementById('setup').hidden", "the form")
+
     def press(self, key, modifiers=0, text=None):
         self.browser.key(*key, down=True, modifiers=modifiers, text=text)
         self.browser.key(*key, down=False, modifiers=modifiers)
 
     def frames_drawn(self):
         return self.browser.evaluate("QuiboPage.framesDrawn")
+
+    def wait_frames(self, frames):
+        start = self.frames_drawn()
+        self.browser.wait_for("QuiboPage.framesDrawn >= %d" % (start + frames), "%d frames" % frames)
 
     def hold(self, key, frames):
         """Holds a key down while the game draws the given number of frames."""
@@ -180,3 +189,46 @@ class PageTest(unittest.TestCase):
 
     def verify(self, demo_path):
         return traces.replay(REPLAY, DATA, demo_path, "--verify", check=False)
+
+    def start_recording(self, start=None, open_page=True):
+        """The form (on a new page, or the one shown) with a demo to record,
+        then Start as the function given does it, else Enter on Start."""
+        b = self.browser
+        if open_page:
+            self.form()
+        b.evaluate("document.getElementById('record').checked = true")
+        self.clear_download("quibo-demo.txt")
+        if start:
+            start()
+        else:
+            b.evaluate("document.getElementById('start').focus()")
+            self.press(ENTER)
+
+    def press_until(self, done, what, action=None):
+        """Space (or the action given), ten frames apart, until done() holds."""
+        for _ in range(100):
+            if action:
+                action()
+            else:
+                self.press(SPACE, text=" ")
+            if done():
+                return
+            self.wait_frames(10)
+        raise AssertionError("no %s after 100 presses" % what)
+
+    def new_game(self, action=None):
+        """Once caught, Space (or the action) until the scores are back at 0 : 0."""
+        self.press_until(lambda: self.title_seen("Quibo! You 0 : Robots 0 !"), "new game", action)
+        self.wait_title("Quibo! You 0 : Robots 0 !")
+
+    def ended_demo(self, name="quibo-demo.txt"):
+        """The demo the page downloads as the game ends, once the replay tool verifies it."""
+        self.assertEqual(self.wait_end(), 0)
+        return self.verified_download(name)
+
+    def verified_download(self, name):
+        """The text of a demo the page downloaded, once the replay tool verifies it."""
+        demo = self.downloaded(name)
+        result = self.verify(demo)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        return read(demo)

@@ -496,6 +496,17 @@ e2e_target_begun() {
   [ -s "$e2e_target.recording" ] || e2e_target_placed "$1"
 }
 
+# e2e_recorded DEMO: what a recording into DEMO holds so far: beside the
+# named file until its first checkpoint has put it in the file's place, then there.
+e2e_recorded() { cat "$1.recording" 2>/dev/null || cat "$1" 2>/dev/null || true; }
+
+# e2e_verifies DEMO WHAT: the replay tool verifies DEMO on the game's data;
+# else the test fails, saying WHAT and what the tool said.
+e2e_verifies() {
+  timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$E2E_DATA" --verify "$1" >/dev/null 2>"$e2e_work/verify.log" ||
+    e2e_fail "$2: $(cat "$e2e_work/verify.log")"
+}
+
 # Timed demos: a short demo cut from the bench's (E2E_TIMEDEMO), the same with
 # a checkpoint changed, and the result line.
 
@@ -526,4 +537,14 @@ e2e_timedemo_change() {
 # e2e_timedemo_frames LINE: the frame count of a result line; fails for any other line.
 e2e_timedemo_frames() {
   [[ "$1" =~ $e2e_timedemo_result ]] && echo "${BASH_REMATCH[1]}"
+}
+
+# e2e_timedemo_timed LINE TICKS LOG: LINE is a result line of TICKS frames, and
+# LOG, which held the line "an earlier run", holds LINE after it.
+e2e_timedemo_timed() {
+  local frames
+  frames=$(e2e_timedemo_frames "$1") || e2e_fail "no result line: $1"
+  [ "$frames" = "$2" ] || e2e_fail "$frames frames for a demo of $2 ticks"
+  [ "$(cat "$3")" = "$(printf 'an earlier run\n%s' "$1")" ] || e2e_fail "the log holds: $(cat "$3")"
+  echo "timed: $1"
 }

@@ -4,35 +4,17 @@
 # Without a display there is no window: exit code 1 before any asset is read.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1024x768 --data
-rm "$e2e_work/data/robot.wrl"
-e2e_start_game "$E2E_LINUX"
-dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
-e2e_keys "$dialog" Return
-# The box that says why comes first.
-box=$(e2e_error_box) || e2e_fail "no box without robot.wrl"
-e2e_keys "$box" Return
-rc=$(e2e_wait_exit) || e2e_fail "no end without robot.wrl"
-[ "$rc" = 1 ] || e2e_fail "exit code $rc without robot.wrl"
-rm -rf "$e2e_work/data" "$e2e_work/rc"
+e2e_begin --display 1024x768 E2E_DATA E2E_LINUX
 
-e2e_copy_data
-rm "$e2e_work/data/floor.bmp"
-e2e_start_game "$E2E_LINUX"
-game=$(e2e_pass_dialog)
-e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no play without floor.bmp"
-e2e_keys "$game" Escape
-rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game without floor.bmp"
-[ "$rc" = 0 ] || e2e_fail "exit code $rc without floor.bmp"
-rm -rf "$e2e_work/data" "$e2e_work/rc"
-
-# stand_in FILE KIND: replaces the data copy's FILE with a pipe nobody writes
-# (which holds whoever opens it), a directory, or a sparse oversize file: a
-# model one byte past 256 MB, an image of 4 x 178956971 pixels (2 GiB).
+# stand_in FILE KIND: takes the data copy's FILE away (missing) or replaces it
+# with a pipe nobody writes (which holds whoever opens it), a directory, or a
+# sparse oversize file: a model one byte past 256 MB, an image of 4 x 178956971
+# pixels (2 GiB).
 stand_in() {
   local path="$e2e_work/data/$1"
   rm -f "$path"
   case $2 in
+  missing) ;;
   fifo) mkfifo "$path" ;;
   directory) mkdir "$path" ;;
   oversize)
@@ -45,7 +27,7 @@ stand_in() {
   esac || e2e_fail "cannot make $1 a $2"
 }
 
-for kind in fifo directory oversize; do
+for kind in missing fifo directory oversize; do
   e2e_copy_data
   stand_in robot.wrl "$kind"
   e2e_start_game "$E2E_LINUX"
@@ -55,9 +37,13 @@ for kind in fifo directory oversize; do
   e2e_keys "$box" Return
   rc=$(e2e_wait_exit) || e2e_fail "no end with a $kind robot.wrl"
   [ "$rc" = 1 ] || e2e_fail "exit code $rc with a $kind robot.wrl"
-  why="not a regular file"
-  [ "$kind" = oversize ] && why="larger than 256 MB"
-  grep -q "robot.wrl in .*: $why\$" "$e2e_work/game.log" || e2e_fail "not said why: $(cat "$e2e_work/game.log")"
+  case $kind in
+  fifo | directory) why="not a regular file" ;;
+  oversize) why="larger than 256 MB" ;;
+  *) why= ;;
+  esac
+  [ -z "$why" ] || grep -q "robot.wrl in .*: $why\$" "$e2e_work/game.log" ||
+    e2e_fail "not said why: $(cat "$e2e_work/game.log")"
   rm -rf "$e2e_work/data" "$e2e_work/rc"
 
   e2e_copy_data

@@ -27,8 +27,7 @@ grep -qx 'ok' "$demo" || e2e_fail "no ok in the demo"
 # Between the Space that opened the box and its ok, the ticks waited for above.
 awk '$0 == "char 32" { open = 1; n = 0 } open && $1 == "tick" { n += ($2 == "" ? 1 : $2) }
      $0 == "ok" { exit !(open && n >= 200) }' "$demo" || e2e_fail "the box's ticks are not before its ok"
-timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
-  e2e_fail "the replay tool does not verify: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$demo" "the replay tool does not verify"
 
 e2e_start_game "$E2E_LINUX" --playdemo "$demo"
 rc=$(wait_exit) || e2e_fail "the demo did not end"

@@ -21,10 +21,8 @@ pad() {
   local line
   for line in "$@"; do echo "$line" >&7 || e2e_fail "cannot work the pad"; done
 }
+recorded() { e2e_recorded "$demo"; }
 # demo_has TEXT: the recording holds that line (it is written out twice a second).
-# recorded: what the recording holds so far, beside the named file until
-# its first checkpoint has put it in the file's place, then there.
-recorded() { cat "$demo.recording" 2>/dev/null || cat "$demo" 2>/dev/null || true; }
 demo_has() { recorded | grep -qx "$1"; }
 # demo_has_after FIRST THEN: the recording holds THEN after FIRST.
 demo_has_after() { awk -v a="$1" -v b="$2" '$0 == a { seen = 1 } seen && $0 == b { found = 1 } END { exit !found }' <(recorded); }
@@ -78,6 +76,5 @@ pad "button 4 1"
 e2e_expect_exit 0 "Back on the pad"
 [ "$(tail -n 1 "$demo")" = "char 27" ] || e2e_fail "the demo does not end with Esc: $(tail -n 3 "$demo")"
 grep -qx 'char 32' "$demo" || e2e_fail "no Space in the demo"
-timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
-  e2e_fail "the replay tool does not verify the pad's demo: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$demo" "the replay tool does not verify the pad's demo"
 echo PASS

@@ -11,9 +11,7 @@ demo=$e2e_work/pause.txt
 
 paused_title() { xdotool getwindowname "$1" 2>/dev/null | grep -qE '^Quibo! You [0-9]+ : Robots [0-9]+ ! \(paused\)$'; }
 playing_title() { xdotool getwindowname "$1" 2>/dev/null | grep -qE '^Quibo! You [0-9]+ : Robots [0-9]+ !$'; }
-# recorded: what the recording holds so far, beside the named file until
-# its first checkpoint has put it in the file's place, then there.
-recorded() { cat "$demo.recording" 2>/dev/null || cat "$demo" 2>/dev/null || true; }
+recorded() { e2e_recorded "$demo"; }
 demo_has() { recorded | grep -qx "$1"; }
 # ticks_after LINE: the recording holds a tick after the last line so.
 ticks_after() { awk -v a="$1" '$0 == a { seen = 1; next } seen && $1 == "tick" { found = 1 } END { exit !found }' <(recorded); }
@@ -59,8 +57,7 @@ e2e_wait grows || e2e_fail "no ticks recorded after the focus came back"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the pauses"
 timeout "$e2e_limit" xdotool windowfocus --sync "$other" || e2e_fail "cannot focus the other window for the demo"
-timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
-  e2e_fail "the replay tool does not verify the paused game: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$demo" "the replay tool does not verify the paused game"
 
 # The demo played back, its window losing the focus: it plays on to its end.
 e2e_start_game "$E2E_LINUX" --playdemo "$demo"
@@ -71,5 +68,7 @@ timeout "$e2e_limit" xdotool windowfocus --sync "$played" && timeout "$e2e_limit
   e2e_fail "cannot move the focus while the demo plays"
 e2e_expect_exit 0 "the demo played back"
 kill "$spy_pid" "$other_pid" 2>/dev/null || true
+# The titles were seen, so that none saying paused means something.
+grep -q '= "Quibo! You' "$e2e_work/titles" || e2e_fail "no score title seen while the demo played: $(cat "$e2e_work/titles")"
 grep -q 'paused' "$e2e_work/titles" && e2e_fail "the demo paused: $(grep paused "$e2e_work/titles" | head -n 1)"
 echo PASS

@@ -17,11 +17,7 @@ printf 'an earlier run\n' >"$log"
 e2e_start_game "$E2E_LINUX" --timedemo "$demo" --timedemo-log "$log"
 e2e_expect_exit 0 "the timed demo"
 [ "$(wc -l <"$e2e_work/game.log")" = 1 ] || e2e_fail "not one line: $(cat "$e2e_work/game.log")"
-line=$(cat "$e2e_work/game.log")
-frames=$(e2e_timedemo_frames "$line") || e2e_fail "no result line: $line"
-[ "$frames" = 300 ] || e2e_fail "$frames frames for a demo of 300 ticks"
-[ "$(cat "$log")" = "$(printf 'an earlier run\n%s' "$line")" ] || e2e_fail "the log holds: $(cat "$log")"
-echo "timed: $line"
+e2e_timedemo_timed "$(cat "$e2e_work/game.log")" 300 "$log"
 
 # --- A checkpoint the game does not meet: as --playdemo says it, exit code 1, no result.
 at=$(e2e_timedemo_change "$demo" 200 "$e2e_work/changed.txt") || e2e_fail "no checkpoint 200 in the short demo"

@@ -46,7 +46,7 @@ while IFS='|' read -r how lines; do
 $(cat "$e2e_work/game.log")
 not
 $want"
-  timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$E2E_DATA" --verify "$demo" >/dev/null || e2e_fail "$how: the game played otherwise"
+  e2e_verifies "$demo" "$how: the game played otherwise"
 done <<EOT
 floor-missing|quibo: floor.bmp: cannot read it (No such file or directory); the floor is drawn without it
 floor-cut|quibo: floor.bmp: cannot read it (cut short); the floor is drawn without it

@@ -23,11 +23,7 @@ printf 'an earlier run\n' >"$log"
 run --timedemo short.txt --timedemo-log log.txt
 [ "$rc" = 0 ] || e2e_fail "the timed demo: exit code $rc; $(said)"
 [ "$(wc -l <"$e2e_work/out")" = 1 ] && [ ! -s "$e2e_work/err" ] || e2e_fail "not one line: $(said)"
-line=$(cat "$e2e_work/out")
-frames=$(e2e_timedemo_frames "$line") || e2e_fail "no result line: $(said)"
-[ "$frames" = 300 ] || e2e_fail "$frames frames for a demo of 300 ticks"
-[ "$(cat "$log")" = "$(printf 'an earlier run\n%s' "$line")" ] || e2e_fail "the log holds: $(cat "$log")"
-echo "timed: $line"
+e2e_timedemo_timed "$(cat "$e2e_work/out")" 300 "$log"
 
 at=$(e2e_timedemo_change "$e2e_work/short.txt" 200 "$e2e_work/changed.txt") || e2e_fail "no checkpoint 200 in the short demo"
 cp "$log" "$e2e_work/log.before"
