@@ -137,6 +137,8 @@ void ResetPads();
 
 // The pause, from the player: P or the pad's Start pauses and resumes; the
 // window losing the focus pauses, getting it back resumes a pause it made.
+// A key held as the pause starts is let go then, and that is the one release
+// recorded for it: its own release afterwards (keyboard or pad) is dropped.
 void PauseKeyPressed();
 void FocusLost();
 void FocusGained();
