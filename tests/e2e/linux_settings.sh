@@ -47,16 +47,32 @@ for content in kept damaged; do
   [ -s "$e2e_work/game.log" ] && e2e_fail "the demo with the $content settings said: $(cat "$e2e_work/game.log")"
 done
 
-# A damaged file: one line, the defaults, and after Start the file whole again.
+# A line of no setting: one line naming it, the defaults, and after Start
+# the file with the chosen values.
 e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "the damaged file does not give the defaults"
-line="quibo: $settings: not the game's settings; the dialog starts from the defaults"
+line="quibo: $settings: line 1 is no setting of the game's; it is left as it is"
 [ "$(cat "$e2e_work/game.log")" = "$line" ] || e2e_fail "not the one line \"$line\": $(cat "$e2e_work/game.log")"
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
-[ "$(cat "$settings")" = "$(printf '# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0')" ] ||
+[ "$(cat "$settings")" = "$(printf 'size 640x480\nfilter bilinear\nfullscreen 0')" ] ||
   e2e_fail "the settings after the damaged file: $(cat "$settings")"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the damaged file"
+
+# A file that is no text at all: kept aside with its bytes, named in the warning.
+printf 'size\0\377\001' >"$settings" || e2e_fail "cannot write the binary settings"
+before=$(md5sum <"$settings")
+e2e_start_game "$E2E_LINUX"
+dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
+line="quibo: $settings: not the game's settings; the dialog starts from the defaults, and at Start the file is kept as $settings.unreadable"
+[ "$(cat "$e2e_work/game.log")" = "$line" ] || e2e_fail "not the one line \"$line\": $(cat "$e2e_work/game.log")"
+e2e_keys "$dialog" Return
+game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
+[ "$(md5sum <"$settings.unreadable")" = "$before" ] || e2e_fail "the binary file was not kept aside whole"
+[ "$(cat "$settings")" = "$(printf '# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0')" ] ||
+  e2e_fail "the settings after the binary file: $(cat "$settings")"
+e2e_keys "$game" Escape
+e2e_expect_exit 0 "Esc after the binary file"
 echo PASS
