@@ -101,18 +101,20 @@ constexpr int kPadAxisCount = 6;
 constexpr float kPadDeadZone = 0.5f;
 
 // What a pad input stands for: a held key (a virtual key, 0 for none), a
-// character typed as it is pressed (0 for none), the pause key, and the
-// results box's OK.
+// character typed as it is pressed (0 for none), the pause key, the results
+// box's OK, and the switch between the window and full screen (the shell's
+// own, as F11 is: no key of the game's, so nothing records it).
 struct PadControl {
     int virtualKey;
     int character;
     int pause;
     int ok;
+    int fullScreen;
 };
 
 // The table: the d-pad turns and walks, the shoulders side step, the south
 // button starts a new game (and is OK in the results box), Back quits as Esc,
-// Start pauses.
+// Start pauses, the north button switches full screen on and off.
 PadControl PadButtonControl(PadButton button);
 // The left stick turns and walks as the d-pad; the left trigger darkens, the
 // right one brightens. `positive`: the stick's direction (1 right or down).

@@ -27,15 +27,15 @@
 
 namespace {
 
-void HandleTimer() {
-    GameTimerHandled();
-    TimerTick();
-}
-
 // Keys give characters by themselves, as the Windows translation makes them,
 // so SDL's text input is not used: it types nothing with Ctrl held.
 void HandleKey(const SDL_KeyboardEvent& event) {
     const int pressed = event.type == SDL_KEYDOWN;
+    // F11 and Alt+Enter are the shell's: no key of the game's, nothing recorded.
+    if (IsFullScreenKey(event.keysym)) {
+        if (pressed && !event.repeat) ToggleFullScreen();
+        return;
+    }
     // P pauses and resumes; it is no key of the game's, so nothing records it.
     if (event.keysym.sym == SDLK_p) {
         if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
@@ -55,8 +55,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             FocusGained();
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MOVED:
+            NoteWindowPlace();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NoteWindowPlace();
+            if (GamePaused()) ShowPicture();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             if (GamePaused()) ShowPicture();
             break;
         default:
@@ -66,10 +72,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void HandleEvent(const SDL_Event& event) {
     if (IsGameTimerEvent(event)) {
-        HandleTimer();
+        RunDueTicks();
         return;
     }
     if (HandlePadEvent(event)) return;
+    if (HandleWindowManagerEvent(event)) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -248,6 +255,7 @@ int main(int argc, char** argv) {
 
     SDL_ShowCursor(SDL_DISABLE);
     ShowGameWindow(sdlShell.window);
+    FollowFullScreen(sdlShell.window);
     // Timer events wait in the queue until the loop runs, so the first tick
     // comes after everything below is ready.
     if (!TimedemoRunning() && !StartGameTimer(kTickRequestMs)) {

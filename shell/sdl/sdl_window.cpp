@@ -238,10 +238,13 @@ int ClientIs(const XWindow& x, int width, int height) {
 }  // namespace
 
 void ShowGameWindow(SDL_Window* window) {
-    XWindow x{};
-    const int framed = !game.fullScreen && XWindowOf(window, &x) && WindowManagerRunning(x);
     SDL_ShowWindow(window);
-    if (!framed) return;
+    if (!game.fullScreen) FitWindowToFrame(window);
+}
+
+void FitWindowToFrame(SDL_Window* window) {
+    XWindow x{};
+    if (!XWindowOf(window, &x) || !WindowManagerRunning(x)) return;
 
     // The frame is known only once the window manager has framed the shown window.
     long frame[4] = {0, 0, 0, 0};
