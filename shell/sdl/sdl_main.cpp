@@ -121,9 +121,18 @@ int ReportNoDisplay() {
 }
 
 // Waits for events and hands each to the game until PlatformQuit; returns the exit code.
+// A pause draws no frame: the picture is shown again as it starts and ends,
+// for its notice.
 int RunEventLoop() {
     SDL_Event event;
-    while (!sdlShell.quitRequested && SDL_WaitEvent(&event)) HandleEvent(event);
+    int shownPaused = 0;
+    while (!sdlShell.quitRequested && SDL_WaitEvent(&event)) {
+        HandleEvent(event);
+        if (GamePaused() != shownPaused && !sdlShell.quitRequested) {
+            shownPaused = GamePaused();
+            ShowPicture();
+        }
+    }
     return sdlShell.exitCode;
 }
 

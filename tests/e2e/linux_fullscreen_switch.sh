@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Full screen both ways while the game plays, under a window manager: F11,
+# Alt+Enter, the window manager's own request and the pad's north button
+# each take the window to the desktop's full screen and back, the window back
+# at its size and place, the display's mode never changed; none of it is a
+# key of the game's, and the recorded demo verifies.
+source "$(dirname "$0")/e2e_lib.sh"
+
+e2e_begin --display 1024x768 --data E2E_REPLAY E2E_WM_REQUEST E2E_VIRTUAL_PAD
+fifo=$e2e_work/pad
+mkfifo "$fifo" || e2e_fail "no FIFO for the pad"
+exec 7<>"$fifo"
+demo=$e2e_work/switch.txt
+modes=$(xrandr --current 2>&1)
+
+QUIBO_PAD_FIFO=$fifo LD_PRELOAD=$E2E_VIRTUAL_PAD e2e_start_game "$E2E_LINUX" --record "$demo"
+game=$(e2e_pass_dialog)
+e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
+windowed=$(e2e_outer_geometry "$game")
+[ "$windowed" != "0,0 1024x768" ] || e2e_fail "the window starts full screen"
+
+# switch WHAT HOW...: HOW takes the window full screen and back.
+full() { [ "$(e2e_window_geometry "$game")" = "0,0 1024x768" ] && xprop -id "$game" _NET_WM_STATE | grep -q FULLSCREEN; }
+back() { [ "$(e2e_outer_geometry "$game")" = "$windowed" ] && ! xprop -id "$game" _NET_WM_STATE | grep -q FULLSCREEN; }
+switch() {
+  local what=$1
+  shift
+  "$@" || e2e_fail "$what: cannot ask"
+  e2e_wait full || e2e_fail "$what did not take the window full screen: $(e2e_window_geometry "$game")"
+  [ "$(xrandr --current 2>&1)" = "$modes" ] || e2e_fail "$what changed the display's mode"
+}
+switch_back() {
+  local what=$1
+  shift
+  "$@" || e2e_fail "$what: cannot ask"
+  e2e_wait back || e2e_fail "$what did not bring the window back at $windowed: $(e2e_outer_geometry "$game")"
+  [ "$(xrandr --current 2>&1)" = "$modes" ] || e2e_fail "$what changed the display's mode"
+}
+pad() { echo "$1" >&7 && sleep 0.1 && echo "$2" >&7; }
+
+switch F11 e2e_keys "$game" F11
+switch_back F11 e2e_keys "$game" F11
+switch Alt+Enter e2e_keys "$game" alt+Return
+switch_back Alt+Enter e2e_keys "$game" alt+Return
+# The window manager's requests are followed, and the keys go on from there.
+switch "the window manager's request" "$E2E_WM_REQUEST" "$game" add
+switch_back "F11 after the window manager's request" e2e_keys "$game" F11
+switch "F11 before the window manager's request" e2e_keys "$game" F11
+switch_back "the window manager's request" "$E2E_WM_REQUEST" "$game" remove
+switch "the pad's north button" pad "button 3 1" "button 3 0"
+switch_back "the pad's north button" pad "button 3 1" "button 3 0"
+
+e2e_keys "$game" Escape
+e2e_expect_exit 0 "Esc after the switches"
+# No key of the switches reached the game.
+grep -E '^(down|up|char) ' "$demo" | grep -vx 'char 27' && e2e_fail "a switch was recorded as a key"
+e2e_verifies "$demo" "the demo with the switches"
+echo PASS
