@@ -16,6 +16,7 @@
 #include "shell/platform.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_notice.h"
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_settings.h"
@@ -153,6 +154,7 @@ void StopSignalsClosingGame() {
 
 const char kUsage[] =
     "usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
+    "             [--no-notices]\n"
     "       quibo --help | --version\n";
 
 const char kOptionsHelp[] =
@@ -165,8 +167,13 @@ const char kOptionsHelp[] =
     "                    print how fast that was\n"
     "  --timedemo-log FILE\n"
     "                    add that result line to the end of FILE too\n"
+    "  --no-notices      draw nothing over the game's picture (the score in full\n"
+    "                    screen, the pause, how to start a new game)\n"
     "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --version         show the version and exit\n"
+    "\n"
+    "In play F11 or Alt+Enter (or the pad's north button) switches between the\n"
+    "window and full screen; P (or the pad's Start) pauses.\n";
 
 int UsageError(const char* format, const char* arg) {
     std::fprintf(stderr, "quibo: ");
@@ -189,6 +196,11 @@ int ReadCommandLine(int argc, char** argv) {
         if (std::strcmp(arg, "--version") == 0) {
             std::printf("quibo %s\n", QUIBO_VERSION);
             return 0;
+        }
+        // The shell's own options, which take no file.
+        if (std::strcmp(arg, "--no-notices") == 0) {
+            SetNoticesShown(0);
+            continue;
         }
         if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0 ||
             std::strcmp(arg, "--timedemo") == 0 || std::strcmp(arg, "--timedemo-log") == 0) {

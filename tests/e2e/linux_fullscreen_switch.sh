@@ -3,10 +3,19 @@
 # Alt+Enter, the window manager's own request and the pad's north button
 # each take the window to the desktop's full screen and back, the window back
 # at its size and place, the display's mode never changed; none of it is a
-# key of the game's, and the recorded demo verifies.
+# key of the game's, and the recorded demo verifies. In full screen the
+# score line, the paused and the caught notices are drawn over the picture,
+# as the reference drawn from the program's font says.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1024x768 --data E2E_REPLAY E2E_WM_REQUEST E2E_VIRTUAL_PAD
+e2e_begin --display 1024x768 --data E2E_REPLAY E2E_WM_REQUEST E2E_VIRTUAL_PAD E2E_NOTICE_REFERENCE
+# The capture's tick of a player standing still from the start (no switch is a key of the game's).
+still=$e2e_work/still.txt
+printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter bilinear\n# fullscreen 0\ntick 90\n' >"$still" ||
+  e2e_fail "cannot write the demo"
+capture=$(timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" "$still" | awk '$1 == "tick" && $16 == 0 && !c { c = $2 } END { print c }')
+[ -n "$capture" ] || e2e_fail "the player standing still is not caught"
+reference() { "$E2E_NOTICE_REFERENCE" "$1" "$2" "$3" "$4" "$5" "${6:-}" || e2e_fail "no reference for $2"; }
 fifo=$e2e_work/pad
 mkfifo "$fifo" || e2e_fail "no FIFO for the pad"
 exec 7<>"$fifo"
@@ -49,6 +58,31 @@ switch "F11 before the window manager's request" e2e_keys "$game" F11
 switch_back "the window manager's request" "$E2E_WM_REQUEST" "$game" remove
 switch "the pad's north button" pad "button 3 1" "button 3 0"
 switch_back "the pad's north button" pad "button 3 1" "button 3 0"
+
+# Full screen, live: the score line at the top; paused, how to go on; once
+# caught (standing still, the hunting robot catches the player at the
+# capture's tick), how to start a new game.
+switch "F11 for the notices" e2e_keys "$game" F11
+past_capture() { [ "$(e2e_recorded "$demo" | awk '$1 == "tick" { n += ($2 == "" ? 1 : $2) } END { print n + 0 }')" -gt "$capture" ]; }
+e2e_wait past_capture || e2e_fail "the recording does not pass the capture's tick"
+title=$(xdotool getwindowname "$game")
+# notices_shown SHOT PAUSED: the shot's notices are the reference's.
+notices_shown() {
+  e2e_shot "$game" "$e2e_work/$1.png"
+  reference "$e2e_work/$1.png" "$e2e_work/$1-expected.png" 1 "$2" 1 "$title"
+  [ "$(e2e_differ "$e2e_work/$1.png" "$e2e_work/$1-expected.png")" = 0 ]
+}
+e2e_wait notices_shown caught 0 || e2e_fail "the full-screen score and caught notices are not the font's"
+e2e_keys "$game" p
+paused() { xdotool getwindowname "$game" | grep -q '(paused)$'; }
+e2e_wait paused || e2e_fail "P did not pause"
+e2e_wait notices_shown paused 1 || e2e_fail "the full-screen paused notice is not the font's"
+# The score line is drawn at all: over a picture of its own it changes it.
+convert -size 1024x768 xc:gray "$e2e_work/gray.png" && reference "$e2e_work/gray.png" "$e2e_work/gray-score.png" 1 0 0 "$title"
+[ "$(e2e_differ "$e2e_work/gray.png" "$e2e_work/gray-score.png")" != 0 ] || e2e_fail "the reference draws no score line"
+e2e_keys "$game" p
+e2e_wait_title "$game" "$title" || e2e_fail "P did not go on"
+switch_back "F11 after the notices" e2e_keys "$game" F11
 
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the switches"
