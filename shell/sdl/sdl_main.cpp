@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     // Before the dialog, which a pad can drive too.
     StartPads();
     // SDL ends what it started however the process ends, a failed model load included.
-    std::atexit(SDL_Quit);
+    std::atexit(QuitSdl);
     // A demo that plays brings its own settings, and leaves the player's alone.
     if (!DemoPlaying()) LoadSettings();
     const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
     HandleLateWakeupErrors();
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
+    HandleDisplayLoss();
     // From here a signal closes the game, as the close box does; registered
     // later, so it stops before SDL_Quit runs.
     SignalsCloseGame(1);

@@ -25,6 +25,13 @@ extern SdlShell sdlShell;
 // one to the handler before it.
 void HandleLateWakeupErrors();
 
+// From SDL's video start: the X server going away ends the program with one
+// line on stderr and exit code 1, the recording kept as far as it was
+// written (the recorder's end at exit), and SDL's end (QuitSdl) left out.
+void HandleDisplayLoss();
+// SDL_Quit, unless the display is gone (it would wait for it for ever).
+void QuitSdl();
+
 // The frame a window manager draws around a window, in pixels.
 struct WindowFrame {
     int left, right, top, bottom;
