@@ -8,7 +8,7 @@
 #     as title_watch measures it, the two builds in turn.
 #   linux_pace_bench.sh QUIBO BASE_QUIBO TITLE_WATCH DATA_DIR RUNS
 set -euo pipefail
-quibo=$1 base=$2 watch=$3 data=$4 runs=$5
+quibo=$(realpath "$1") base=$(realpath "$2") watch=$(realpath "$3") data=$(realpath "$4") runs=$5
 demo=$(cd "$(dirname "$0")" && pwd)/timedemo.txt
 ticks=$(awk '$2 == "checkpoint" { t = $3 } END { print t }' "$demo")
 work=$(mktemp -d)
@@ -41,14 +41,14 @@ pace() {
   start_display
   rm -rf "$work/run" && mkdir -p "$work/run" && cp "$data"/* "$work/run/"
   for _ in $(seq 30); do taskset -c "$pin" sh -c 'while :; do :; done' & busy+=($!); done
-  (cd "$work/run" && exec taskset -c "$pin" "$1" --playdemo "$demo" >/dev/null 2>&1) &
+  (cd "$work/run" && exec taskset -c "$pin" "$1" --playdemo "$demo" >"$work/game.log" 2>&1) &
   local game=$! first=
   while kill -0 "$game" 2>/dev/null; do
     if [ -z "$first" ] && xdotool search --name '^Quibo!' >/dev/null 2>&1; then first=$(now); fi
     [ -n "$first" ] && break
     sleep 0.01
   done
-  wait "$game" || true
+  wait "$game" || echo "$1: the demo failed: $(cat "$work/game.log")" >&2
   local end
   end=$(now)
   for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -62,9 +62,10 @@ pace() {
 cpu() {
   start_display
   rm -rf "$work/run" && mkdir -p "$work/run" && cp "$data"/* "$work/run/"
-  (cd "$work/run" && exec timeout 60 "$1" >/dev/null 2>&1) &
+  (cd "$work/run" && exec timeout 60 "$1" >"$work/game.log" 2>&1) &
   local game=$!
-  timeout 100 "$watch" "Quibo setup" 10 | awk '$1 == "cpu_percent" { print $2 }'
+  timeout 100 "$watch" "Quibo setup" 10 >"$work/watch" || echo "$1: the watch failed: $(cat "$work/game.log")" >&2
+  awk '$1 == "cpu_percent" { print $2 }' "$work/watch"
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   stop_display

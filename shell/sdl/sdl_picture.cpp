@@ -21,7 +21,6 @@ struct PictureBuffer {
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
     int direct = 0;  // the game draws its next frame into the window
-    int held = 0;    // the framebuffer holds the last frame shown
 };
 
 PictureBuffer picture;
@@ -117,15 +116,12 @@ void BindForNextFrame(int areaWidth, int areaHeight) {
     picture.bindFramebuffer(GL_FRAMEBUFFER, picture.direct ? 0 : picture.framebuffer);
 }
 
-// The window's picture (its back buffer, or the front one shown) into the framebuffer.
-void HoldWindowFrame(GLenum buffer) {
+// The game's frame, drawn into the window's back buffer, into the framebuffer.
+void HoldWindowFrame() {
     picture.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     picture.bindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.framebuffer);
-    glReadBuffer(buffer);
     picture.blitFramebuffer(0, 0, picture.width, picture.height, 0, 0, picture.width, picture.height,
                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glReadBuffer(GL_BACK);
-    picture.held = 1;
 }
 
 // The held picture scaled into the window, the notices over it, shown.
@@ -150,8 +146,6 @@ void ShowPicture() {
     int areaWidth = 0;
     int areaHeight = 0;
     DrawableSize(&areaWidth, &areaHeight);
-    // A frame drawn straight into the window is taken from the screen.
-    if (!picture.held) HoldWindowFrame(GL_FRONT);
     ShowHeld(areaWidth, areaHeight);
     BindForNextFrame(areaWidth, areaHeight);
 }
@@ -167,14 +161,17 @@ void HostPresentFrame() {
     int areaHeight = 0;
     DrawableSize(&areaWidth, &areaHeight);
     if (picture.direct && areaWidth == picture.width && areaHeight == picture.height) {
-        picture.held = 0;
+        // Kept before the notices go over it, for a pause or an uncovered
+        // window to show again: what a window shows once swapped cannot be
+        // read back whole (another window may lie over it).
+        HoldWindowFrame();
+        picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
         DrawNotices(areaWidth, areaHeight);
         SDL_GL_SwapWindow(sdlShell.window);
         return;
     }
     // Drawn into the window, which has changed its size since: scaled as any.
-    if (picture.direct) HoldWindowFrame(GL_BACK);
-    picture.held = 1;
+    if (picture.direct) HoldWindowFrame();
     ShowHeld(areaWidth, areaHeight);
     BindForNextFrame(areaWidth, areaHeight);
 }

@@ -7,7 +7,7 @@
 # which tick, and ends with 1.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1024x768 --data E2E_REPLAY
+e2e_begin --display 1024x768 --data E2E_REPLAY E2E_NOTICE_REFERENCE
 verify() { timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$@"; }
 wait_exit() { e2e_wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 
@@ -91,6 +91,18 @@ for disk in "${disks[@]}"; do
     full
   }
   e2e_wait type_until_full || e2e_fail "$disk: never full: $(cat "$e2e_work/game.log")"
+  # The picture says so too, under the notices the game has (caught or not).
+  said=$(grep -m1 'cannot write demo file' "$e2e_work/game.log" | sed 's/^quibo: //')
+  told() {
+    e2e_shot "$game" "$e2e_work/told.png"
+    local caught
+    for caught in 0 1; do
+      "$E2E_NOTICE_REFERENCE" "$e2e_work/told.png" "$e2e_work/told-$caught.png" 0 0 "$caught" "" "$said" &&
+        [ "$(e2e_differ "$e2e_work/told.png" "$e2e_work/told-$caught.png")" = 0 ] && return 0
+    done
+    return 1
+  }
+  e2e_wait told || e2e_fail "$disk: the picture does not tell the stopped recording"
   e2e_keys "$game" Escape
   rc=$(wait_exit) || e2e_fail "$disk: Esc did not end the game"
   [ "$rc" = 1 ] || e2e_fail "$disk: a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"

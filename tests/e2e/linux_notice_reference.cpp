@@ -3,7 +3,7 @@
 // frame, or the window's own picture), paints the notices of the state named
 // over it, black box and white letters, and writes the result as a PNG.
 //
-//   linux_notice_reference IN.png OUT.png FULLSCREEN PAUSED CAUGHT TITLE
+//   linux_notice_reference IN.png OUT.png FULLSCREEN PAUSED CAUGHT TITLE [RECORDING-ERROR]
 #include <png.h>
 
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include "shell/sdl/sdl_notice.h"
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: linux_notice_reference IN.png OUT.png FULLSCREEN PAUSED CAUGHT TITLE\n");
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: linux_notice_reference IN.png OUT.png FULLSCREEN PAUSED CAUGHT TITLE [ERROR]\n");
         return 2;
     }
     png_image image{};
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     state.paused = std::atoi(argv[4]);
     state.caught = std::atoi(argv[5]);
     state.title = argv[6];
+    if (argc == 8) state.recordingError = argv[7];
     for (const NoticeRect& rect : NoticeRectsOf(NoticeLinesOf(state), width, height)) {
         for (int y = rect.y; y < rect.y + rect.height; ++y) {
             for (int x = rect.x; x < rect.x + rect.width; ++x) {

@@ -5,7 +5,8 @@
 # are, or to the nearest pixel). A frame held by the preloaded stop, against
 # the replay tool's frame of the same timer event scaled by the same rule.
 # E2E_FILTER (bilinear or nearest) names the filter.
-# Played as a timed demo: every tick its own frame, whatever the clock does.
+# Played as a timed demo: every tick its own frame, whatever the clock does;
+# without the notices, which a capture in the demo would draw over it.
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 2048x1536 --data E2E_REPLAY E2E_FRAME_STOP E2E_FILTER
@@ -50,7 +51,7 @@ off_by_more() {
     -threshold 1% -format '%[fx:mean]' info:
 }
 
-QUIBO_STOP_AT_FRAME=$stops LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --timedemo "$demo"
+QUIBO_STOP_AT_FRAME=$stops LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --no-notices --timedemo "$demo"
 game=$(e2e_wait_window '^Quibo') || e2e_fail "no game window"
 pid=$(e2e_game_process) || e2e_fail "no program running"
 ticks=(12 24 36 48)

@@ -5,7 +5,8 @@
 # centred between black bars, and the display's size is never changed. Each
 # picture is a frame held by the preloaded stop, against the replay tool's
 # frame of the same timer event scaled as the window scales it.
-# Played as a timed demo: every tick its own frame, whatever the clock does.
+# Played as a timed demo: every tick its own frame, whatever the clock does;
+# without the notices, which a capture in the demo would draw over it.
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --data E2E_REPLAY E2E_FRAME_STOP
@@ -27,7 +28,7 @@ held_frame() {
   replay_frame=$e2e_work/replay$1.png
   timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --save "$3:$replay_frame" "$demo" >/dev/null ||
     e2e_fail "the replay tool cannot play the demo"
-  QUIBO_STOP_AT_FRAME=$3 LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --timedemo "$demo"
+  QUIBO_STOP_AT_FRAME=$3 LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --no-notices --timedemo "$demo"
   game=$(e2e_wait_window '^Quibo') || e2e_fail "no game window"
   pid=$(e2e_game_process) || e2e_fail "no program running"
   e2e_wait stopped "$pid" || e2e_fail "the program did not stop at tick $3"
