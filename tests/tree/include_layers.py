@@ -52,6 +52,7 @@ SYSTEM = {
     "vrml": STANDARD,
     "texture": STANDARD,
     "render": STANDARD,
+    "demo": STANDARD,
 }
 
 # Includes that break a rule today and are being mended, as (file, include
