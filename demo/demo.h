@@ -102,6 +102,8 @@ struct DemoToken {
 const DemoToken& DemoTokenOf(DemoEvent event);
 // The token word names, or null with "line N: unknown token 'word'" in error.
 const DemoToken* FindDemoToken(const char* word, std::int64_t line, char error[kDemoErrorSize]);
+// The fault of a run of no ticks, in demos and scripts alike.
+constexpr char kTickCountFault[] = "'tick' takes one count of at least 1";
 
 // 1 when the first line says the stream is a demo; the stream is then back at its start.
 int LooksLikeDemo(FILE* stream);

@@ -268,7 +268,7 @@ int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCom
         return Fail(error, reader, "'tick' takes a count of at most %d", INT_MAX);
     }
     if (count > 2 || (count == 2 && (!ParseNumber(words[1], INT_MAX, &command->value) || command->value < 1))) {
-        return Fail(error, reader, "'tick' takes one count of at least 1");
+        return Fail(error, reader, "%s", kTickCountFault);
     }
     // A checkpoint every 100 ticks keeps the demo honest and its length bound
     // to its size: no run may pass one.

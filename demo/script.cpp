@@ -82,7 +82,10 @@ int ReadScriptCommand(ScriptReader* reader, DemoCommand* command, char error[kDe
         if (more == 0) return 1;
         int count = 0;
         if (ParseNumber(next, &count)) {
-            if (count < 1) return Bad(reader, error, "tick count must be at least 1", next);
+            if (count < 1) {
+                std::snprintf(error, kDemoErrorSize, "line %" PRId64 ": %s", reader->line, kTickCountFault);
+                return -1;
+            }
             command->value = count;
         } else {
             reader->pending = next;

@@ -57,7 +57,7 @@ TEST(ScriptReader, SaysEachFaultWithItsLine) {
         {"tick 3\n\njump 4", "line 3: unknown token 'jump'"},
         {"down", "line 1: missing code after 'down'"},
         {"char x", "line 1: bad code 'x'"},
-        {"tick 0", "line 1: tick count must be at least 1 '0'"},
+        {"tick 0", "line 1: 'tick' takes one count of at least 1"},
         {"up 37 # a comment\n  ok close\ndown 012345678901234567890123456789012",
          "line 3: a token longer than 32 characters"},
     };
