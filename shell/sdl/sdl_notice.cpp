@@ -4,7 +4,7 @@
 
 #include "game/game.h"
 #include "gl/gl.h"
-#include "shell/demo.h"
+#include "shell/recorder.h"
 #include "shell/events.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_notice.h"
