@@ -18,8 +18,10 @@ const char kSettingsFirstLine[] = "# quibo settings";
 enum Setting { kSize, kFilter, kFullScreen, kSettingCount };
 const char* const kSettingNames[kSettingCount] = {"size", "filter", "fullscreen"};
 
+// A carriage return that no line feed follows (an old Mac's line end, a
+// stray one) is a blank too.
 int IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 // A text holds no control character but the tab and the line ends.
@@ -47,7 +49,8 @@ std::vector<Line> SplitLines(const std::string& text) {
             line.end = "\n";
             at = end + 1;
         }
-        if (!line.text.empty() && line.text.back() == '\r') {
+        // CR LF is one line end; a CR alone is a blank of the line's.
+        if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
             line.text.pop_back();
             line.end = "\r" + line.end;
         }
