@@ -34,7 +34,11 @@ void VRMLCutNote(char* out, size_t size, const char* path, VRMLCut cut, uint32_t
 void VRMLUnreadNote(char* out, size_t size, const char* path, const VRMLUnread& unread, uint32_t objectCount) {
     const bool faceSetsLeft = unread.faceSets > objectCount;
     if (size > 0) out[0] = '\0';
-    if (!faceSetsLeft && unread.findings == 0 && unread.primitives == 0 && unread.transforms == 0) return;
+    // Said where it costs the picture something: face sets or shapes left
+    // out, or objects read otherwise than the file means them.
+    if (!faceSetsLeft && unread.primitives == 0 && unread.transforms == 0 && (objectCount == 0 || unread.findings == 0)) {
+        return;
+    }
     Clauses found;
     Clauses needs;
     char clause[160];
