@@ -52,7 +52,7 @@ enum class VRMLCut { NotCut, InNode, InList };
 enum VRMLUnreadFinding : uint32_t {
     kUnreadNoLists = 1,            // face sets without the three lists ahead of them
     kUnreadUnindented = 2,         // an IndexedFaceSet keyword that begins its line
-    kUnreadValuesOnKeyword = 4,    // values on a list's keyword line
+    kUnreadValuesOnKeyword = 4,    // values on a node's or list's keyword line
     kUnreadSeveralALine = 8,       // several values or faces on one line
     kUnreadPolygons = 16,          // faces of more than three corners
 };
@@ -62,7 +62,7 @@ struct VRMLUnread {
     uint32_t primitives;  // Cube, Sphere, Cylinder and Cone nodes, never drawn
     uint32_t transforms;  // transform nodes, never applied
     uint32_t findings;    // VRMLUnreadFinding bits
-    bool missingLists[3];  // the Coordinate3, Normal, TextureCoordinate2 list not found
+    bool missingLists[3];  // no Coordinate3, Normal or TextureCoordinate2 node at all
 };
 
 // A model file that could not be read, for the program to say so its own

@@ -55,8 +55,8 @@ void VRMLUnreadNote(char* out, size_t size, const char* path, const VRMLUnread& 
         needs.Add("that line indented");
     }
     if (unread.findings & kUnreadValuesOnKeyword) {
-        found.Add("values on a list's keyword line");
-        needs.Add("them on the lines after it");
+        found.Add("values on a keyword line");
+        needs.Add("a list's values on the lines after its keyword's");
     }
     if (unread.findings & kUnreadSeveralALine) {
         found.Add("several values or faces a line");

@@ -109,18 +109,22 @@ int CountThroughClose(char* line, TextStream* stream, uint32_t* n, VRMLUnread* u
     return 0;
 }
 
-// Values on the line that holds a list's keyword are never read.
+// Values on the line that holds a node's or a list's keyword are never read.
 void NoteValuesOnKeywordLine(const char* line, const char* field, VRMLUnread* unread) {
     const char* after = std::strstr(line, field);
     if (after && std::strpbrk(after + std::strlen(field), "0123456789")) unread->findings |= kUnreadValuesOnKeyword;
 }
 
-// Commas of one pool's list plus one; the list must still be found.
+// Commas of one pool's list plus one; the list must still be found. A node
+// whose line holds its field keyword too is found, its list not: the search
+// for the keyword starts on the next line.
 uint32_t PoolCapacity(char* line, TextStream* stream, const char* node, const char* field, int* open,
-                      VRMLUnread* unread) {
+                      bool* nodeFound, VRMLUnread* unread) {
     uint32_t n = 0;
     RewindText(stream);
-    *open = SeekText(line, stream, node) && SeekText(line, stream, field);
+    *nodeFound = SeekText(line, stream, node);
+    if (*nodeFound) NoteValuesOnKeywordLine(line, node, unread);
+    *open = *nodeFound && SeekText(line, stream, field);
     if (*open) {
         NoteValuesOnKeywordLine(line, field, unread);
         *open = CountThroughClose(line, stream, &n, unread);
@@ -182,8 +186,9 @@ int CountFaceLines(char* line, TextStream* stream, uint32_t* triangles, VRMLUnre
 }
 
 int CountTriangles(char* line, TextStream* stream, uint32_t* triangles, VRMLUnread* unread) {
-    return SeekText(line, stream, "indexedfaceset") && SeekCoordIndex(line, stream) &&
-           CountFaceLines(line, stream, triangles, unread);
+    if (!SeekText(line, stream, "indexedfaceset") || !SeekCoordIndex(line, stream)) return 0;
+    NoteValuesOnKeywordLine(line, "coordindex", unread);
+    return CountFaceLines(line, stream, triangles, unread);
 }
 
 // How much memory a model file can make the reader take. Its arrays are
@@ -243,13 +248,14 @@ int CountText(VRMLModel* model, TextStream* textStream, VRMLFailure* failure) {
     char line[kLineSize] = {};
     model->cullFace = FindCullFace(line, &text);
     int open[3] = {};
-    model->vertexCount = PoolCapacity(line, &text, "coordinate3", "point", &open[0], &unread);
-    model->normalCount = PoolCapacity(line, &text, "normal", "vector", &open[1], &unread);
-    model->texCoordCount = PoolCapacity(line, &text, "texturecoordinate2", "point", &open[2], &unread);
-    for (int i = 0; i < 3; ++i) unread.missingLists[i] = !open[i];
+    bool found[3] = {};
+    model->vertexCount = PoolCapacity(line, &text, "coordinate3", "point", &open[0], &found[0], &unread);
+    model->normalCount = PoolCapacity(line, &text, "normal", "vector", &open[1], &found[1], &unread);
+    model->texCoordCount = PoolCapacity(line, &text, "texturecoordinate2", "point", &open[2], &found[2], &unread);
+    for (int i = 0; i < 3; ++i) unread.missingLists[i] = !found[i];
     // Face sets count only after the texture coordinate list.
     model->objectCount = open[2] ? CountFaceSets(line, &text, &unread) : 0;
-    if (unread.faceSets > 0 && !(open[0] && open[1] && open[2])) unread.findings |= kUnreadNoLists;
+    if (unread.faceSets > 0 && !(found[0] && found[1] && found[2])) unread.findings |= kUnreadNoLists;
 
     const uint64_t limit = MemoryLimit(text.size);
     uint64_t charged = Charge(model->vertexCount, sizeof(float[3])) + Charge(model->normalCount, sizeof(float[3])) +
