@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -372,5 +374,68 @@ TEST_F(ModelConvertTest, TheReaderNamesWhatUnconvertedLayoutsLack) {
         char note[512];
         VRMLUnreadNote(note, sizeof note, "model.wrl", failure.unread, model.objectCount);
         EXPECT_STREQ(note, c.note);
+    }
+}
+
+namespace {
+
+// Runs a command; its standard output, or empty when it failed.
+std::vector<unsigned char> Output(const std::string& command) {
+    std::vector<unsigned char> out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    unsigned char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.insert(out.end(), buffer, buffer + got);
+    if (pclose(pipe) != 0) out.clear();
+    return out;
+}
+
+}  // namespace
+
+// Textures as image tools write them: the converter's decode of each equals
+// ImageMagick's, row for row (the converter's bottom row first).
+TEST_F(ModelConvertTest, TexturesDecodeAsAReferenceDecodesThem) {
+    // A picture of 13 x 7 (odd widths pad every row) with few colours, so a
+    // palette holds it.
+    std::string ppm = "P3 13 7 255\n";
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 13; ++x) ppm += std::to_string((x * 40) % 256) + " " + std::to_string((y * 80) % 256) + " " + std::to_string(((x + y) % 3) * 120) + "\n";
+    }
+    WriteFile("picture.ppm", ppm);
+    const struct {
+        const char* what;
+        const char* options;
+        const char* file;
+    } cases[] = {
+        {"PNG, 8-bit RGB", "-define png:color-type=2", "png24:p.png"},
+        {"PNG, palette", "-type Palette", "png8:p.png"},
+        {"PNG, 16-bit", "-depth 16", "png48:p.png"},
+        {"PNG, grey", "-colorspace Gray", "png:p.png"},
+        {"PNG, with alpha", "-alpha set -channel A -evaluate set 100% +channel", "png32:p.png"},
+        {"BMP, 24-bit", "", "bmp3:p.bmp"},
+        {"BMP, 12-byte header", "", "bmp2:p.bmp"},
+        {"BMP, 8-bit palette", "-type Palette", "bmp3:p.bmp"},
+        {"BMP, 8-bit RLE", "-type Palette -compress RLE", "bmp3:p.bmp"},
+        {"BMP, 32-bit with masks", "-alpha set -channel A -evaluate set 100% +channel", "bmp:p.bmp"},
+        {"BMP, 16-bit 5-6-5", "-define bmp:subtype=RGB565", "bmp:p.bmp"},
+        {"BMP, 1-bit", "-monochrome", "bmp3:p.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string(c.file).substr(std::string(c.file).find(':') + 1);
+        ASSERT_TRUE(Output(std::string("/usr/bin/convert picture.ppm ") + c.options + " " + c.file + " && echo ok").size() > 0);
+        const std::vector<unsigned char> reference = Output("/usr/bin/convert " + file + " -depth 8 rgb:-");
+        ASSERT_EQ(reference.size(), 13u * 7 * 3);
+        const std::string text = ReadFile(file);
+        ConvImage image;
+        std::string reason;
+        ASSERT_EQ(DecodeImage(std::vector<unsigned char>(text.begin(), text.end()), &image, &reason), 1) << reason;
+        ASSERT_EQ(image.width, 13u);
+        ASSERT_EQ(image.height, 7u);
+        for (uint32_t y = 0; y < 7; ++y) {
+            const auto row = image.rgb.begin() + (6 - y) * 13 * 3;
+            EXPECT_TRUE(std::equal(row, row + 13 * 3, reference.begin() + y * 13 * 3)) << "row " << y << " from the top";
+        }
     }
 }

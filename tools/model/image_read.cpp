@@ -73,11 +73,15 @@ struct Mask {
             ++bits;
         }
     }
+    // Fewer than 8 bits are repeated down the byte (5 bits abcde give
+    // abcdeabc), so the brightest value is 255.
     unsigned char Of(uint32_t pixel) const {
         if (!bits) return 0;
         const uint32_t v = (pixel & mask) >> shift;
-        const uint32_t top = (uint32_t(1) << (bits > 31 ? 31 : bits)) - 1;
-        return static_cast<unsigned char>(bits >= 8 ? v >> (bits - 8) : v * 255 / (top ? top : 1));
+        if (bits >= 8) return static_cast<unsigned char>(v >> (bits - 8));
+        uint32_t out = 0;
+        for (int at = 8 - bits; at > -bits; at -= bits) out |= at >= 0 ? v << at : v >> -at;
+        return static_cast<unsigned char>(out);
     }
 };
 
