@@ -165,7 +165,7 @@ struct Parser {
     }
 
     // A node from its type word (DEF and its name already taken) through its "}".
-    int Node(const std::string& type, int depth, const V1Node** out) {
+    int Node(const std::string type, int depth, const V1Node** out) {
         if (depth > kConvMaxDepth) return Fail("nodes nested deeper than " + std::to_string(kConvMaxDepth));
         if (file->nodes.size() >= kConvMaxNodes) return Fail("more than " + std::to_string(kConvMaxNodes) + " nodes");
         auto node = std::make_unique<V1Node>();

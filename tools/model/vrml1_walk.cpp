@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <map>
@@ -398,9 +399,10 @@ int Walker::FaceSet(const V1Node& node, const State& s) {
             const int64_t v = Index(coordIndex, k);
             if (v == -1) break;
             if (v < 0 || v >= pointCount) {
-                return Fail(coordIndex->line, "coordIndex entry " + std::to_string(k) + " (" +
-                                                  std::to_string(coordIndex->numbers[k]) + ") is not one of the " +
-                                                  std::to_string(pointCount) + " points");
+                char value[32];
+                std::snprintf(value, sizeof value, "%g", coordIndex->numbers[k]);
+                return Fail(coordIndex->line, "coordIndex entry " + std::to_string(k) + " (" + value +
+                                                  ") is not one of the " + std::to_string(pointCount) + " points");
             }
             polygon.positions.push_back(first + uint32_t(v));
             at.push_back(k);
