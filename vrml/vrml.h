@@ -55,6 +55,7 @@ enum VRMLUnreadFinding : uint32_t {
     kUnreadValuesOnKeyword = 4,    // values on a node's or list's keyword line
     kUnreadSeveralALine = 8,       // several values or faces on one line
     kUnreadPolygons = 16,          // faces of more than three corners
+    kUnreadVrml2 = 32,             // a VRML 2.0 file, none of it in the reader's layout
 };
 
 struct VRMLUnread {

@@ -34,6 +34,12 @@ void VRMLCutNote(char* out, size_t size, const char* path, VRMLCut cut, uint32_t
 void VRMLUnreadNote(char* out, size_t size, const char* path, const VRMLUnread& unread, uint32_t objectCount) {
     const bool faceSetsLeft = unread.faceSets > objectCount;
     if (size > 0) out[0] = '\0';
+    if (unread.findings & kUnreadVrml2) {
+        std::snprintf(out, size, "%s: a VRML 2.0 file, %u object%s read; the reader needs VRML 1.0 in its own layout "
+                      "(export VRML 1.0 or OBJ, and quibo-model convert makes it so)", path, objectCount,
+                      objectCount == 1 ? "" : "s");
+        return;
+    }
     // Said where it costs the picture something: face sets or shapes left
     // out, or objects read otherwise than the file means them.
     if (!faceSetsLeft && unread.primitives == 0 && unread.transforms == 0 && (objectCount == 0 || unread.findings == 0)) {

@@ -256,6 +256,8 @@ int CountText(VRMLModel* model, TextStream* textStream, VRMLFailure* failure) {
     // Face sets count only after the texture coordinate list.
     model->objectCount = open[2] ? CountFaceSets(line, &text, &unread) : 0;
     if (unread.faceSets > 0 && !(found[0] && found[1] && found[2])) unread.findings |= kUnreadNoLists;
+    // The text is lowered: "#VRML V2.0 utf8" reads so.
+    if (text.size >= 10 && std::memcmp(text.text, "#vrml v2.0", 10) == 0) unread.findings |= kUnreadVrml2;
 
     const uint64_t limit = MemoryLimit(text.size);
     uint64_t charged = Charge(model->vertexCount, sizeof(float[3])) + Charge(model->normalCount, sizeof(float[3])) +

@@ -362,6 +362,10 @@ TEST_F(ModelConvertTest, TheReaderNamesWhatUnconvertedLayoutsLack) {
         {"primitives and transforms", std::string(kHeader) + "Separator { Transform { translation 1 0 0 } Cube { } Sphere { } }\n",
          "model.wrl: 0 of 0 face sets read; found 2 Cube, Sphere, Cylinder or Cone nodes, 1 transform node; the "
          "reader needs face sets for every shape, the points already transformed (quibo-model convert makes it so)"},
+        {"VRML 2.0", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
+                     "coordIndex [ 0, 1, 2, -1 ] } }\n",
+         "model.wrl: a VRML 2.0 file, 0 objects read; the reader needs VRML 1.0 in its own layout (export VRML 1.0 or "
+         "OBJ, and quibo-model convert makes it so)"},
         {"an empty file", "", ""},
     };
     for (const auto& c : cases) {

@@ -45,6 +45,7 @@ struct ConvModel {
     std::vector<ConvTexture> textures;
     std::vector<ConvImage> images;
     uint64_t triangles = 0;
+    uint64_t earTestsLeft = 200000000;  // see mesh_build
 };
 
 // What went wrong, for "FILE:LINE: reason" (no line when it is 0).

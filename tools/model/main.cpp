@@ -202,9 +202,10 @@ int Convert(const std::string& in, const std::string& out) {
     if (WriteFile(out, written.data(), written.size())) return 1;
     size_t faceSets = 0;
     for (const ConvPart& part : model.parts) faceSets += !part.corners.empty();
-    std::printf("%s: %zu points, %llu triangles in %zu face set%s, %zu texture%s\n", out.c_str(),
-                model.positions.size() / 3, static_cast<unsigned long long>(model.triangles), faceSets,
-                faceSets == 1 ? "" : "s", names.size(), names.size() == 1 ? "" : "s");
+    std::printf("%s: %zu points, %llu triangle%s in %zu face set%s, %zu texture%s\n", out.c_str(),
+                model.positions.size() / 3, static_cast<unsigned long long>(model.triangles),
+                model.triangles == 1 ? "" : "s", faceSets, faceSets == 1 ? "" : "s", names.size(),
+                names.size() == 1 ? "" : "s");
     for (const std::string& name : names) std::printf("  %s%s\n", folder.c_str(), name.c_str());
     return 0;
 }

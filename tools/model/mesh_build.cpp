@@ -10,7 +10,11 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-constexpr size_t kEarCorners = 24;
+// Ear clipping costs up to the cube of a face's corners, so a model has a
+// budget of corner tests (ConvModel::earTestsLeft); past it, and for a face
+// of more than kEarCorners, faces are fanned. That keeps any input to about
+// a second of it.
+constexpr size_t kEarCorners = 1000;
 // A point shared by more faces than this is smoothed over all of them: the
 // crease test costs the square of the faces at a point.
 constexpr size_t kCreaseFaces = 64;
@@ -79,10 +83,7 @@ bool Inside(const std::array<double, 2>& p, const std::array<double, 2>& a, cons
 // Corner triples of the polygon's triangles: a fan from the first corner for
 // a convex polygon (what every modeller means by it), ears clipped for any
 // other, the fan again where no ear is left (a polygon that crosses itself).
-// Ear clipping costs the cube of the corners at worst, so a polygon of more
-// than kEarCorners is fanned: with the triangle bound that keeps any input
-// to about a billion steps.
-std::vector<std::array<size_t, 3>> Triangulate(const std::vector<std::array<double, 2>>& flat) {
+std::vector<std::array<size_t, 3>> Triangulate(const std::vector<std::array<double, 2>>& flat, uint64_t* budget) {
     std::vector<std::array<size_t, 3>> triangles;
     const size_t n = flat.size();
     if (n == 3 || n > kEarCorners || Convex(flat)) {
@@ -93,10 +94,11 @@ std::vector<std::array<size_t, 3>> Triangulate(const std::vector<std::array<doub
     for (size_t i = 0; i < n; ++i) left[i] = i;
     size_t misses = 0;
     size_t i = 0;
-    while (left.size() > 3 && misses < left.size()) {
+    while (left.size() > 3 && misses < left.size() && *budget > left.size()) {
         const size_t m = left.size();
         const size_t a = left[(i + m - 1) % m], b = left[i % m], c = left[(i + 1) % m];
         bool ear = Turn(flat[a], flat[b], flat[c]) > 0;
+        *budget -= ear ? m : 1;
         for (size_t k = 0; ear && k < m; ++k) {
             const size_t p = left[k];
             if (p != a && p != b && p != c && Inside(flat[p], flat[a], flat[b], flat[c])) ear = false;
@@ -207,7 +209,7 @@ int AddShape(ConvModel* model, std::vector<ConvPolygon>* polygons, double crease
             for (const uint32_t p : polygon.positions) polygon.uvs.push_back(BoxUV(box, &model->positions[size_t(p) * 3]));
         }
         ConvPart& part = model->parts[size_t(polygon.part)];
-        for (const auto& t : Triangulate(Flatten(*model, polygon.positions, faceNormals[f]))) {
+        for (const auto& t : Triangulate(Flatten(*model, polygon.positions, faceNormals[f]), &model->earTestsLeft)) {
             for (const size_t c : t) {
                 ConvCorner corner;
                 corner.position = polygon.positions[c];

@@ -261,8 +261,8 @@ int ReadObj(const std::string& path, const std::string& text, ReadTextFile readF
             std::string mtl;
             ConvError mtlError;
             const std::string mtlPath = name[0] == '/' ? name : folder + name;
-            if (!readFile(mtlPath, &mtl, &mtlError) || !ReadMtl(mtlPath, mtl, &materials, &mtlError)) {
-                if (mtlError.file.empty()) mtlError.file = mtlPath;
+            if (!readFile(mtlPath, &mtl, &mtlError)) return Fail("its material file " + mtlPath + ": " + mtlError.reason);
+            if (!ReadMtl(mtlPath, mtl, &materials, &mtlError)) {
                 *error = mtlError;
                 return 0;
             }
