@@ -56,3 +56,15 @@ struct V1Shape {
     std::vector<Face> faces;
 };
 void MakePrimitive(const V1Node& node, V1Shape* shape);
+
+// The transforms: 4 x 4 matrices, column-major as the format writes a
+// MatrixTransform, applied to column vectors.
+struct V1Matrix {
+    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+// a * b: b applied first.
+V1Matrix Multiply(const V1Matrix& a, const V1Matrix& b);
+// Transform, Translation, Rotation, Scale or MatrixTransform.
+bool IsTransformNode(const std::string& type);
+// The matrix a transform node (or a Texture2Transform, in s and t) applies.
+V1Matrix NodeTransform(const V1Node& node);

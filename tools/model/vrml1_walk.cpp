@@ -15,57 +15,6 @@
 
 namespace {
 
-struct Matrix {
-    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major, as the format's rows
-};
-
-// a * b: b applied first.
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-    Matrix r;
-    for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[col * 4 + k];
-            r.m[col * 4 + row] = sum;
-        }
-    }
-    return r;
-}
-
-Matrix Translation(double x, double y, double z) {
-    Matrix t;
-    t.m[12] = x;
-    t.m[13] = y;
-    t.m[14] = z;
-    return t;
-}
-
-Matrix Scaling(double x, double y, double z) {
-    Matrix s;
-    s.m[0] = x;
-    s.m[5] = y;
-    s.m[10] = z;
-    return s;
-}
-
-// A rotation about axis (x, y, z) by angle radians.
-Matrix Rotation(double x, double y, double z, double angle) {
-    Matrix r;
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (!(length > 0)) return r;
-    x /= length;
-    y /= length;
-    z /= length;
-    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-    const double rows[3][3] = {{t * x * x + c, t * x * y - s * z, t * x * z + s * y},
-                               {t * x * y + s * z, t * y * y + c, t * y * z - s * x},
-                               {t * x * z - s * y, t * y * z + s * x, t * z * z + c}};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) r.m[col * 4 + row] = rows[row][col];
-    }
-    return r;
-}
-
 enum class Binding { Default, Overall, PerPart, PerPartIndexed, PerFace, PerFaceIndexed, PerVertex, PerVertexIndexed };
 
 Binding BindingOf(const V1Node& node) {
@@ -81,7 +30,7 @@ Binding BindingOf(const V1Node& node) {
 }
 
 struct State {
-    Matrix transform;
+    V1Matrix transform;
     const V1Field* points = nullptr;
     const V1Field* normals = nullptr;
     const V1Field* uvs = nullptr;
@@ -89,7 +38,7 @@ struct State {
     Binding materialBinding = Binding::Default;
     Binding normalBinding = Binding::Default;
     int texture = -1;
-    Matrix uvTransform;
+    V1Matrix uvTransform;
     bool clockwise = false;
     double creaseAngle = 0.5;
 };
@@ -259,54 +208,10 @@ struct Walker {
             if (ordering && !ordering->words.empty()) s->clockwise = ordering->words[0] == "CLOCKWISE";
             s->creaseAngle = Number(node, "creaseAngle", 0, s->creaseAngle);
         } else if (t == "Texture2Transform") {
-            const double cx = Number(node, "center", 0, 0), cy = Number(node, "center", 1, 0);
-            Matrix m = Translation(-cx, -cy, 0);
-            m = Multiply(Scaling(Number(node, "scaleFactor", 0, 1), Number(node, "scaleFactor", 1, 1), 1), m);
-            m = Multiply(Rotation(0, 0, 1, Number(node, "rotation", 0, 0)), m);
-            m = Multiply(Translation(cx + Number(node, "translation", 0, 0), cy + Number(node, "translation", 1, 0), 0), m);
-            s->uvTransform = Multiply(s->uvTransform, m);
-        } else if (t == "Translation") {
-            s->transform = Multiply(s->transform, Translation(Number(node, "translation", 0, 0),
-                                                              Number(node, "translation", 1, 0),
-                                                              Number(node, "translation", 2, 0)));
-        } else if (t == "Rotation") {
-            s->transform = Multiply(s->transform, RotationOf(node, "rotation"));
-        } else if (t == "Scale") {
-            s->transform = Multiply(s->transform, Scaling(Number(node, "scaleFactor", 0, 1),
-                                                          Number(node, "scaleFactor", 1, 1),
-                                                          Number(node, "scaleFactor", 2, 1)));
-        } else if (t == "MatrixTransform") {
-            const V1Field* f = node.Field("matrix");
-            if (f && f->numbers.size() == 16) {
-                Matrix m;
-                for (int i = 0; i < 16; ++i) m.m[i] = f->numbers[size_t(i)];
-                s->transform = Multiply(s->transform, m);
-            }
-        } else if (t == "Transform") {
-            // T * C * R * SR * S * -SR * -C, applied to the points right to left.
-            const double c[3] = {Number(node, "center", 0, 0), Number(node, "center", 1, 0), Number(node, "center", 2, 0)};
-            Matrix m = Translation(Number(node, "translation", 0, 0), Number(node, "translation", 1, 0),
-                                   Number(node, "translation", 2, 0));
-            m = Multiply(m, Translation(c[0], c[1], c[2]));
-            m = Multiply(m, RotationOf(node, "rotation"));
-            const Matrix orientation = RotationOf(node, "scaleOrientation");
-            m = Multiply(m, orientation);
-            m = Multiply(m, Scaling(Number(node, "scaleFactor", 0, 1), Number(node, "scaleFactor", 1, 1),
-                                    Number(node, "scaleFactor", 2, 1)));
-            Matrix back = orientation;
-            // A rotation's inverse is its transpose.
-            for (int i = 0; i < 3; ++i) {
-                for (int j = 0; j < 3; ++j) back.m[j * 4 + i] = orientation.m[i * 4 + j];
-            }
-            m = Multiply(m, back);
-            m = Multiply(m, Translation(-c[0], -c[1], -c[2]));
-            s->transform = Multiply(s->transform, m);
+            s->uvTransform = Multiply(s->uvTransform, NodeTransform(node));
+        } else if (IsTransformNode(t)) {
+            s->transform = Multiply(s->transform, NodeTransform(node));
         }
-    }
-
-    static Matrix RotationOf(const V1Node& node, const char* name) {
-        return Rotation(Number(node, name, 0, 0), Number(node, name, 1, 0), Number(node, name, 2, 1),
-                        Number(node, name, 3, 0));
     }
 
     int FaceSet(const V1Node& node, const State& s);
@@ -324,7 +229,7 @@ struct Walker {
             }
             // A TransformSeparator keeps only its transform to itself.
             if (t == "TransformSeparator") {
-                const Matrix kept = s->transform;
+                const V1Matrix kept = s->transform;
                 *s = inner;
                 s->transform = kept;
             }
