@@ -66,8 +66,11 @@ inline std::vector<unsigned char> BmpBytes(const BmpFile& f, int32_t rows = -1) 
     const uint32_t rowBytes = f.width * 3;
     const uint32_t stride = f.padRows ? (rowBytes + 3) / 4 * 4 : rowBytes;
     const uint32_t written = rows < 0 ? height : uint32_t(rows);
-    // The headers' end: the masks of a 40-byte header stand behind it.
-    const uint32_t headerEnd = 14 + f.headerSize + (f.headerSize == 40 && f.masked ? 12 : 0);
+    // The headers' end: the masks of a 40-byte header stand behind it, and
+    // every field written below lies inside it.
+    uint32_t headerEnd = 14 + f.headerSize + (f.headerSize == 40 && f.masked ? 12 : 0);
+    const uint32_t fieldsEnd = f.headerSize == 12 ? 26 : f.masked || f.headerSize >= 52 ? 66 : 54;
+    if (headerEnd < fieldsEnd) headerEnd = fieldsEnd;
     const uint32_t start = f.offset > headerEnd ? f.offset : headerEnd;
     std::vector<unsigned char> out(start, 0xEE);
     out[0] = static_cast<unsigned char>(f.signature[0]);
