@@ -144,9 +144,13 @@ GLenum FindCullFace(char* line, TextStream* stream) {
 uint32_t CountFaceSets(char* line, TextStream* stream, VRMLUnread* unread) {
     uint32_t count = 0;
     while (ReadLine(line, stream)) {
-        if (HasTextAfterStart(line, "indexedfaceset")) {
+        // One search a line: a first occurrence behind the start counts, one
+        // at the start counts only with another behind it.
+        const char* found = std::strstr(line, "indexedfaceset");
+        if (!found) continue;
+        if (found != line || std::strstr(line + 1, "indexedfaceset")) {
             ++count;
-        } else if (HasText(line, "indexedfaceset")) {
+        } else {
             unread->findings |= kUnreadUnindented;
         }
     }
