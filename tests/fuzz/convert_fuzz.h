@@ -2,7 +2,8 @@
 
 // What every converter fuzz target checks of a model its reader took: the
 // game's reader reads the converted file whole, every face set and triangle
-// of it, and says nothing of it.
+// of it, every point to the bit and every corner on its point, and says
+// nothing of it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,6 +40,20 @@ inline void CheckConverted(const ConvModel& converted) {
     if (model.objectCount != parts || triangles != converted.triangles || note[0] != '\0' ||
         failure.cut != VRMLCut::NotCut || model.vertexCount != converted.positions.size() / 3) {
         std::abort();
+    }
+    // Every point as the converter holds it, and every corner on its point.
+    for (uint32_t i = 0; i < model.vertexCount; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            if (model.vertices[i][c] != converted.positions[size_t(i) * 3 + size_t(c)]) std::abort();
+        }
+    }
+    uint32_t object = 0;
+    for (const ConvPart& part : converted.parts) {
+        if (part.corners.empty()) continue;
+        const VRMLObject& read = model.objects[object++];
+        for (size_t k = 0; k < part.corners.size(); ++k) {
+            if (uint32_t(read.vertexIndex[k]) != part.corners[k].position) std::abort();
+        }
     }
     VRMLFree(&model);
 }
