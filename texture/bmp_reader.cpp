@@ -129,9 +129,14 @@ int ReadHeaders(FILE* file, BmpLayout* layout) {
         layout->height = ReadU16(header + 20);
         layout->topDown = false;
     } else {
-        if (ReadU16(header + 26) != 1 || ReadU16(header + 28) != 24) return Failed("not a 24-bit BMP image");
+        // A compressed image is named so whatever its depth: a palette image
+        // run-length coded is refused for its coding first.
         const uint32_t compression = ReadU32(header + 30);
-        if (compression == 3 && headerSize != 64) {
+        const bool bitFields = (compression == 3 || compression == 6) && headerSize != 64;
+        if (compression != 0 && !bitFields) return RefuseCompression(compression, headerSize);
+        if (ReadU16(header + 26) != 1 || ReadU16(header + 28) != 24) return Failed("not a 24-bit BMP image");
+        if (compression == 6) return RefuseCompression(compression, headerSize);
+        if (bitFields) {
             // Bit fields: taken where the masks are the plain 8-8-8 ones, as
             // image tools write for a 24-bit image now and then.
             if (headerSize == 40) headerEnd += 12;
@@ -139,8 +144,6 @@ int ReadHeaders(FILE* file, BmpLayout* layout) {
             if (ReadU32(header + 54) != 0xFF0000u || ReadU32(header + 58) != 0xFF00u || ReadU32(header + 62) != 0xFFu) {
                 return Failed("colour masks other than 8 bits each in order are not read; save it uncompressed");
             }
-        } else if (compression != 0) {
-            return RefuseCompression(compression, headerSize);
         }
         const uint32_t width = ReadU32(header + 18);
         if (width & 0x80000000u) return Failed("a negative width");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -221,6 +222,23 @@ TEST_F(TextureTableTest, HeaderKindsTakenAsAReferenceDecodesThemOrRefused) {
         {"negative width, 124-byte header", Headed(124, 0x80000000u, 2), "a negative width"},
         {"negative height -4 (top-down)", Headed(40, 2, -4), nullptr},
     };
+    // And an image as ImageMagick compresses it: 8 bits a pixel, run-length
+    // coded (it writes no RLE4).
+    const struct {
+        const char* what;
+        const char* options;
+        const char* kind;
+    } written[] = {{"ImageMagick's RLE8", "-colors 200 -compress RLE", "RLE8"}};
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.what);
+        const std::string path = TestFilePath("compressed.bmp");
+        const std::string command = std::string("/usr/bin/convert -size 16x8 gradient:red-blue ") + w.options +
+                                    " -type Palette 'bmp3:" + path + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(LoadBMP(path.c_str(), 1), 0);
+        std::printf("| %-42s | %s |\n", w.what, bmpFailure);
+        EXPECT_EQ(std::string(bmpFailure), kCompressed + std::string(w.kind) + "); save it uncompressed");
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // A refused file's pixels are never read: a negative width has none.
