@@ -113,3 +113,18 @@ TEST_F(ModelToolTest, ErrorsNameTheFileTheLineAndTheReason) {
         EXPECT_EQ(ReadFile("stderr.txt"), c.error);
     }
 }
+
+// A texture's file name never holds a word the game's reader searches its
+// lines for: such a name would be taken for a face set or a list.
+TEST_F(ModelToolTest, TextureNamesHoldNoWordOfTheGamesLayout) {
+    WriteFile("box.obj", kBox);
+    WriteFile("box.mtl", "newmtl wood\nmap_Kd IndexedFaceSet.png\n");
+    ASSERT_EQ(std::system("/usr/bin/convert -size 2x2 xc:red PNG24:IndexedFaceSet.png"), 0);
+    ASSERT_EQ(Run("convert box.obj Normal.wrl"), 0) << ReadFile("stderr.txt");
+    EXPECT_EQ(ReadFile("stdout.txt"), "Normal.wrl: 4 points, 2 triangles in 1 face set, 1 texture\n  model-image.bmp\n");
+    VRMLFailure failure;
+    ASSERT_EQ(VRMLLoad(&model, "Normal.wrl", &failure), 1) << failure.reason;
+    ASSERT_EQ(model.objectCount, 1u);
+    EXPECT_STREQ(model.objects[0].textureName, "model-image.bmp");
+    EXPECT_EQ(texFailures.count, 0);
+}

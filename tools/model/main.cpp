@@ -121,17 +121,30 @@ int WriteFile(const std::string& path, const void* data, size_t size) {
     return 0;
 }
 
-// The game reads texture names lower-case, with no quote or "#" in them.
-std::string TextureName(const std::string& source, const std::string& stem) {
-    std::string base = source.substr(source.rfind('/') == std::string::npos ? 0 : source.rfind('/') + 1);
-    base = base.substr(0, base.rfind('.'));
+// A name of letters, digits, "-" and "_", lower-case as the game reads
+// texture names, holding none of the words the game's reader searches its
+// lines for (a file name's line holding one would be taken for that line);
+// fallback where it would.
+std::string PlainName(const std::string& text, const char* fallback) {
     std::string name;
-    for (const char c : base) {
+    for (const char c : text) {
         const char lower = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
         const bool plain = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' || lower == '_';
         if (name.size() < 40) name += plain ? lower : '_';
     }
-    return stem + "-" + (name.empty() ? "texture" : name);
+    static const char* const kKeywords[] = {"indexedfaceset", "coordinate3", "texture2", "material", "diffusecolor",
+                                            "transparency", "coordindex", "vertexordering", "clockwise", "point",
+                                            "normal", "vector", "filename"};
+    for (const char* keyword : kKeywords) {
+        if (name.find(keyword) != std::string::npos) return fallback;
+    }
+    return name.empty() ? fallback : name;
+}
+
+// The file name of a texture: the model file's name, then the image's.
+std::string TextureName(const std::string& source, const std::string& stem) {
+    std::string base = source.substr(source.rfind('/') == std::string::npos ? 0 : source.rfind('/') + 1);
+    return stem + "-" + PlainName(base.substr(0, base.rfind('.')), "image");
 }
 
 int Convert(const std::string& in, const std::string& out) {
@@ -158,9 +171,8 @@ int Convert(const std::string& in, const std::string& out) {
     // The textures: decoded, named after the model file and their source.
     const size_t slash = out.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : out.substr(0, slash + 1);
-    std::string stem = out.substr(folder.size());
-    stem = TextureName(stem.substr(0, stem.rfind('.')), "");
-    stem = stem.substr(1);
+    const std::string outName = out.substr(folder.size());
+    const std::string stem = PlainName(outName.substr(0, outName.rfind('.')), "model");
     std::vector<std::string> names;
     std::vector<ConvImage> images;
     std::map<std::string, int> used;
