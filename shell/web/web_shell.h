@@ -45,6 +45,12 @@ void StartGameLoop();
 // left on the page (Play again starts a new instance).
 void EndGameLoop();
 
+// web_pad.cpp: every pad in the standard layout onto the shared pad table,
+// read once a tick; while the results box is open (boxOpen) pads only let
+// go. 1 when a pad pressed the box's OK; the table's full screen button asks
+// the page to go in or out of full screen.
+int PollPads(int boxOpen);
+
 // web_trace.cpp: trace mode. While a trace runs, the frame of each tick may
 // be saved, and the game's end ends the run instead of the page.
 extern int traceRunning;
