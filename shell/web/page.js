@@ -378,6 +378,8 @@ async function startPage() {
     await startTrace(options);
   } else if (params.get("demo") || params.get("timedemo")) {
     const timed = !params.get("demo");
+    // A demo's frames too may be saved, by the tick each shows.
+    for (const tick of options.saves) QuiboPage.saveTicks.add(tick);
     const given = params.get(timed ? "timedemo" : "demo");
     giveName("/demos/play.txt", given);
     sayLoading("the demo " + given);

@@ -42,6 +42,7 @@ void ReadPads() {
 void Beat(int seen) {
     ReadPads();
     if (!running) return;
+    ++playTicks;
     TimerTick(seen);
     SyncResultsBox();
 }
@@ -113,6 +114,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 }  // namespace
+
+int playTicks = 0;
 
 void StartGameLoop() {
     running = 1;

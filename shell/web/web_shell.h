@@ -44,6 +44,9 @@ void StartGameLoop();
 // Ends the loop for good: no more ticks, and none of this game's listeners
 // left on the page (Play again starts a new instance).
 void EndGameLoop();
+// The loop's ticks so far, paused ones not counted: a frame's tick outside
+// the trace mode.
+extern int playTicks;
 
 // web_pad.cpp: every pad in the standard layout onto the shared pad table,
 // read once a tick; while the results box is open (boxOpen) pads only let
