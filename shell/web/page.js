@@ -117,6 +117,8 @@ const QuiboPage = {
   },
   hideResults() {
     $("results").hidden = true;
+    // The keys are the game's again, wherever the box's OK was pressed.
+    $("canvas").focus();
   },
   // The notices over the picture; the pause button says how to go on.
   showNotices(paused, caught) {

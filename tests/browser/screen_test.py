@@ -384,3 +384,52 @@ class TargetTest(ScreenPageTest):
 
     def test_targets_on_the_phone_on_its_side(self):
         self.check_targets("phone-landscape", PHONE_ON_ITS_SIDE)
+
+
+class LoadTest(ScreenPageTest):
+    """While the page loads: a bar with the bytes, and the form comes without moving the keys beside it;
+    after the page's own box, the focus is on Start."""
+
+    device = DESKTOP
+
+    def test_the_loading_bar_counts_the_bytes_and_nothing_moves(self):
+        b = self.browser
+        b.call("Network.enable")
+        b.call("Network.setCacheDisabled", {"cacheDisabled": True})
+        # Slow enough that the page is seen loading: about 256 KB a second.
+        b.call("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": 256 * 1024,
+                                                     "uploadThroughput": -1})
+        try:
+            self.start_page()
+            loading = b.wait_for(
+                "document.getElementById('load-bar').value > 0 && document.getElementById('setup').hidden &&"
+                " [document.getElementById('load-bytes').textContent, JSON.stringify(document.getElementById('help')"
+                ".getBoundingClientRect())]", "the page loading")
+            b.wait_for("!document.getElementById('setup').hidden", "the form")
+        finally:
+            b.call("Network.setCacheDisabled", {"cacheDisabled": False})
+            b.call("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                                         "uploadThroughput": -1})
+        total = int(b.evaluate("document.getElementById('load-bar').dataset.bytes"))
+        self.assertGreater(total, 100 * 1024)
+        self.assertRegex(loading[0], r"^\d+ KB of %d KB$" % round(total / 1024))
+        self.assertEqual(b.evaluate("[document.getElementById('load-bar').value, document.getElementById('load-bar').max]"),
+                         [total, total])
+        self.assertEqual(b.evaluate("JSON.stringify(document.getElementById('help').getBoundingClientRect())"), loading[1],
+                         "the keys moved as the form came")
+        self.assertFalse(self.shown("#load-progress"))
+
+    def test_after_the_offer_the_focus_is_on_start(self):
+        b = self.browser
+        self.start_page()
+        b.evaluate(KEPT)
+        for answer in ("#unfinished-list button", "#unfinished-list a"):
+            with self.subTest(answer=answer):
+                b.evaluate(KEPT)
+                self.form()
+                b.evaluate("document.querySelector(%r).click()" % answer)
+                b.wait_for("document.activeElement.id === 'start'", "the focus on Start")
+        self.press(ENTER)
+        self.wait_title("Quibo! You 0 : Robots 1 !")
+        self.press(ESCAPE)
+        self.assertEqual(self.wait_end(), 0)
