@@ -106,6 +106,7 @@ function connectedPads() {
 // d-pad moves from control to control, left and right through the sizes
 // while the form is up, the south button presses, Start starts (and plays
 // again). A button held as play ends counts once it is let go.
+// The table's PadDialogAction by its number (shell/input.h).
 const kPadActions = ["nothing", "previousSize", "nextSize", "previousControl", "nextControl", "press", "start", "close"];
 const PadPage = {
   down: new Map(),  // pad index -> the buttons down at the last look

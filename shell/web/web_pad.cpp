@@ -22,12 +22,12 @@ struct WebPad {
     int there;
     unsigned down;  // a bit per standard button, as last read
     // Buttons already down when the game first saw the pad (the press that
-    // started the game, say): they count only once they have been let go.
+    // started the game, say, or one held as it was plugged in): they count
+    // only once they have been let go.
     unsigned stale;
 };
 
 WebPad webPads[kPadsRead];
-int padsSeen[kPadsRead];
 
 // The browser's standard layout by button index, in the shared table's places.
 int StandardButton(int index, PadButton* button) {
@@ -71,8 +71,7 @@ int PollPads(int boxOpen) {
             pad = WebPad{};
             continue;
         }
-        const int first = !padsSeen[index];
-        padsSeen[index] = 1;
+        const int first = !pad.there;
         pad.there = 1;
         const unsigned down = ButtonsDown(pad, state, first);
         for (int b = 0; b < kStandardButtons; ++b) {

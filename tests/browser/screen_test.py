@@ -167,15 +167,17 @@ class NoticeTest(ScreenPageTest):
         self.assertNotIn("exit code", ended)
 
     def assertSeen(self, selector, name):
-        """The screenshot has the notice's yellow words where it stands."""
-        r = self.rect(selector)
+        """The screenshot has the notice's yellow words where it stands, and the score's white ones."""
         pixels = self.screenshot_pixels(name, DESKTOP["width"], DESKTOP["height"])
-        yellow = 0
-        for row in range(int(r["y"]), int(r["y"] + r["height"])):
-            for column in range(int(r["x"]), int(r["x"] + r["width"])):
-                red, green, blue = pixels[(row * DESKTOP["width"] + column) * 3:(row * DESKTOP["width"] + column) * 3 + 3]
-                yellow += red > 200 and green > 160 and blue < 150
-        self.assertGreater(yellow, 50, "%s: no words seen in the screenshot" % selector)
+        for element, colour in ((selector, lambda r, g, b: r > 200 and g > 160 and b < 150),
+                                ("#title", lambda r, g, b: min(r, g, b) > 200)):
+            box = self.rect(element)
+            seen = 0
+            for row in range(int(box["y"]), int(box["y"] + box["height"])):
+                for column in range(int(box["x"]), int(box["x"] + box["width"])):
+                    at = (row * DESKTOP["width"] + column) * 3
+                    seen += colour(*pixels[at:at + 3])
+            self.assertGreater(seen, 50, "%s: no words seen in the screenshot %s" % (element, name))
 
     def test_the_canvas_holds_the_same_pixels_in_full_screen(self):
         """A demo played windowed and then in full screen: the frames of the same ticks are the same."""
