@@ -110,10 +110,4 @@ EMSCRIPTEN_KEEPALIVE int WebPadDialogAction(int standardButton) {
     return static_cast<int>(PadDialogActionOf(button));
 }
 
-// Whether a standard button is the table's full screen button.
-EMSCRIPTEN_KEEPALIVE int WebPadFullScreenButton(int standardButton) {
-    PadButton button;
-    return StandardButton(standardButton, &button) && PadButtonControl(button).fullScreen;
-}
-
 }  // extern "C"
