@@ -9,7 +9,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [SCRIPT | DEMO]\n"
+    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [--record DEMO] [SCRIPT | DEMO]\n"
     "       quibo-replay [--data DIR] --timedemo DEMO [--timedemo-log FILE]";
 
 // Parses a decimal number from text up to end into *value, within 1..max.
@@ -57,6 +57,9 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
         } else if (std::strcmp(arg, "--verify") == 0) {
             notTimed = arg;
             options->verify = 1;
+        } else if (std::strcmp(arg, "--record") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            notTimed = arg;
+            options->recordPath = argv[++i];
         } else if (std::strcmp(arg, "--save") == 0 && hasValue) {
             notTimed = arg;
             const char* value = argv[++i];
