@@ -20,7 +20,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, UP, PageTest, cdp, read, traces, write  # noqa: E402
+from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, UP, PageTest, cdp, demos, read, write  # noqa: E402
 
 PACKER = os.path.join(HERE, "..", "..", "shell", "web", "pack_page.py")
 FIRST_LOAD_LIMIT = 350 * 1024
@@ -28,11 +28,9 @@ ANSWER_SECONDS = 20
 
 
 def changed_demo():
-    """The Linux program's demo with its first right turn made a left one:
-    the page plays it up to a checkpoint that no longer matches."""
-    lines = read(os.path.join(HERE, "demos", "linux.txt")).splitlines(keepends=True)
-    lines[lines.index("down 39\n")] = "down 37\n"
-    return "".join(lines)
+    """A committed demo with its first right turn made a left one: the page
+    plays it up to a checkpoint that no longer matches."""
+    return demos.change_turn(read(os.path.join(HERE, "demos", "short.txt")))[0]
 
 
 class KeepPageTest(PageTest):
@@ -204,7 +202,7 @@ class EdgeTest(KeepPageTest):
                 code, title, failure, errors = self.failure()
                 self.assertEqual((code, title), ("2", "Quibo trace failed"))
                 if name == "size":
-                    tool = traces.replay(REPLAY, DATA, script, "--size", value, check=False)
+                    tool = demos.replay(REPLAY, DATA, script, "--size", value, check=False)
                     self.assertEqual(tool.returncode, 2)
                     said = tool.stderr.decode().split("\n")[0]
                     self.assertEqual("quibo-replay: " + failure[len("Quibo cannot start: "):], said)

@@ -15,8 +15,10 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "browser"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "demos"))
 
 import cdp  # noqa: E402
+import demos  # noqa: E402
 import traces  # noqa: E402
 
 PAGE, REPLAY, DATA = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -188,7 +190,7 @@ class PageTest(unittest.TestCase):
         raise AssertionError("no download %s; folder has %s" % (name, os.listdir(self.downloads)))
 
     def verify(self, demo_path):
-        return traces.replay(REPLAY, DATA, demo_path, "--verify", check=False)
+        return demos.verify(REPLAY, DATA, demo_path)
 
     def start_recording(self, start=None, open_page=True):
         """The form (on a new page, or the one shown) with a demo to record,

@@ -11,6 +11,7 @@ Imported by the Python scripts; the shell scripts call it as a command
   demos.py change-hash IN TICK OUT    the hash of IN's checkpoint of TICK changed; prints its line number
   demos.py change-turn IN OUT         IN's first right turn made a left one; prints the
                                       tick of the first checkpoint after it
+  demos.py size WIDTHxHEIGHT IN OUT   IN with that window size in its header
   demos.py missing TRACE [WORD...]    which of the words (a live game's unless named) the trace
                                       lacks, one a line
   demos.py result-pattern             the result line's pattern (an extended regular expression)
@@ -50,10 +51,17 @@ def verify(tool, data, demo_path, check=False):
     return replay(tool, data, demo_path, "--verify", check=check)
 
 
-def record(tool, data, script_path, demo_path, *options):
-    """The script played by the replay tool with the product's recorder on:
-    demo_path holds the demo the programs would record of it. Returns the trace."""
-    return replay(tool, data, script_path, "--record", demo_path, *options).stdout.decode()
+def record(tool, data, script_path, demo_path, size=(640, 480), full_screen=0, bilinear=1):
+    """The script played by the replay tool with the product's recorder on, in
+    a window of that size or full screen: demo_path holds the demo the
+    programs would record of it, with the filter named. Returns the trace."""
+    options = ["--record", demo_path, "--size", "%dx%d" % size] + (["--fullscreen"] if full_screen else [])
+    trace = replay(tool, data, script_path, *options).stdout.decode()
+    if not bilinear:
+        with open(demo_path, newline="") as f:
+            text = with_settings(f.read(), bilinear=0)
+        _write(demo_path, text)
+    return trace
 
 
 def _checkpoint_at(lines, tick):
@@ -223,6 +231,9 @@ def main(argv):
             return 1
         _write(args[1], changed[0])
         print(changed[1])
+    elif command == "size" and len(args) == 3:
+        width, height = (int(n) for n in args[0].split("x"))
+        _write(args[2], with_settings(_read(args[1]), size=(width, height)))
     elif command == "missing" and args:
         wanted = args[1:] or LIVE_GAME
         for word in wanted:
