@@ -25,7 +25,7 @@ trap cleanup EXIT
 mkdir "$work/run"
 cp data/* "$work/run/"
 cp bench/timedemo.txt "$work/run/demo-640x480.txt"
-demos_size 1024x768 bench/timedemo.txt "$work/run/demo-1024x768.txt"
+demos_settings bench/timedemo.txt "$work/run/demo-1024x768.txt" size=1024x768
 sizes=(640x480 1024x768)
 [ "$exe" != - ] && cp "$exe" "$work/run/quibo.exe"
 

@@ -95,16 +95,6 @@ e2e_wine_focus() {
   e2e_wait focused "$1" || e2e_fail "window $1 never takes the focus (it is on $(xdotool getwindowfocus 2>&1))"
 }
 
-# e2e_wine_results_box: presses Space until the "Game results" box shows
-# (until the player is caught Space does nothing); prints its id.
-e2e_wine_results_box() {
-  local box=
-  boxed() { box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true); [ -n "$box" ]; }
-  space_boxes() { xdotool key space && e2e_wait_for 1 boxed; }
-  e2e_wait space_boxes || e2e_fail "no results box"
-  echo "$box"
-}
-
 # e2e_wine_press_until_gone KEY TITLE: the key, again and again, until the
 # window so titled has gone. A key sent while Wine is still giving a new
 # window the focus can be lost; once the window has gone, a further Enter

@@ -21,8 +21,9 @@ off_by_more() {
 # replay_frame (the replay tool's frame of that tick).
 held_frame() {
   local demo=$e2e_work/demo$1.txt
-  printf '# quibo demo version 1\n# program quibo (Linux)\n# size %s\n# filter bilinear\n# fullscreen %s\n' "$1" "$2" >"$demo" &&
-    printf 'down 37\ntick 4\nup 37\ntick 30\n' >>"$demo" || e2e_fail "cannot write the demo"
+  local full=()
+  [ "$2" = 0 ] || full=(--fullscreen)
+  e2e_record "$demo" $'down 37\ntick 4\nup 37\ntick 30' --size "$1" "${full[@]}"
   replay_frame=$e2e_work/replay$1.png
   timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --save "$3:$replay_frame" "$demo" >/dev/null ||
     e2e_fail "the replay tool cannot play the demo"

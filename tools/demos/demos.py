@@ -11,7 +11,9 @@ Imported by the Python scripts; the shell scripts call it as a command
   demos.py change-hash IN TICK OUT    the hash of IN's checkpoint of TICK changed; prints its line number
   demos.py change-turn IN OUT         IN's first right turn made a left one; prints the
                                       tick of the first checkpoint after it
-  demos.py size WIDTHxHEIGHT IN OUT   IN with that window size in its header
+  demos.py settings IN OUT NAME=VALUE...
+                                      IN with other settings in its header: size=WIDTHxHEIGHT,
+                                      filter=bilinear|nearest, fullscreen=0|1, program=TEXT
   demos.py missing TRACE [WORD...]    which of the words (a live game's unless named) the trace
                                       lacks, one a line
   demos.py result-pattern             the result line's pattern (an extended regular expression)
@@ -55,7 +57,7 @@ def record(tool, data, script_path, demo_path, size=(640, 480), full_screen=0, b
     """The script played by the replay tool with the product's recorder on, in
     a window of that size or full screen: demo_path holds the demo the
     programs would record of it, with the filter named. Returns the trace."""
-    options = ["--record", demo_path, "--size", "%dx%d" % size] + (["--fullscreen"] if full_screen else [])
+    options = ["--record", demo_path, "--size", "%dx%d" % tuple(size)] + (["--fullscreen"] if full_screen else [])
     trace = replay(tool, data, script_path, *options).stdout.decode()
     if not bilinear:
         with open(demo_path, newline="") as f:
@@ -103,13 +105,16 @@ def change_turn(demo_text):
     return "".join(lines), tick
 
 
-def with_settings(demo_text, size=None, bilinear=None, full_screen=None):
-    """The demo with other settings in its header. The game's state, which
-    the checkpoints hold, does not depend on the window size or the filter."""
+def with_settings(demo_text, size=None, bilinear=None, full_screen=None, program=None):
+    """The demo with other settings (or another program) in its header. The
+    game's state, which the checkpoints hold, does not depend on the window
+    size or the filter. A size is written as given, one the game has not too."""
     out = []
     for line in demo_text.splitlines(keepends=True):
+        if program is not None and line.startswith("# program "):
+            line = "# program %s\n" % program
         if size is not None and line.startswith("# size "):
-            line = "# size %dx%d\n" % size
+            line = "# size %s\n" % size
         if bilinear is not None and line.startswith("# filter "):
             line = "# filter %s\n" % ("bilinear" if bilinear else "nearest")
         if full_screen is not None and line.startswith("# fullscreen "):
@@ -231,9 +236,19 @@ def main(argv):
             return 1
         _write(args[1], changed[0])
         print(changed[1])
-    elif command == "size" and len(args) == 3:
-        width, height = (int(n) for n in args[0].split("x"))
-        _write(args[2], with_settings(_read(args[1]), size=(width, height)))
+    elif command == "settings" and len(args) >= 3:
+        names = {"size": "size", "filter": "bilinear", "fullscreen": "full_screen", "program": "program"}
+        settings = {}
+        for arg in args[2:]:
+            name, _, value = arg.partition("=")
+            if name not in names:
+                usage()
+            settings[names[name]] = value
+        if "bilinear" in settings:
+            settings["bilinear"] = int(settings["bilinear"] == "bilinear")
+        if "full_screen" in settings:
+            settings["full_screen"] = int(settings["full_screen"])
+        _write(args[1], with_settings(_read(args[0]), **settings))
     elif command == "missing" and args:
         wanted = args[1:] or LIVE_GAME
         for word in wanted:

@@ -12,6 +12,13 @@ demos_verify() {
   timeout "${5:-600}" "$1" --data "$2" --verify "$3" 2>"$4"
 }
 
+# demos_record REPLAY DATA DEMO SCRIPT [OPTION...]: the script's text (its
+# events) played by the replay tool with the product's recorder on, with the
+# options (--size, --fullscreen): DEMO holds the demo the programs record of it.
+demos_record() {
+  printf '%s\n' "$4" | timeout 600 "$1" --data "$2" --record "$3" "${@:5}" >/dev/null
+}
+
 # demos_cut TICK IN OUT: IN up to its checkpoint of TICK, where Esc ends it.
 demos_cut() { /usr/bin/python3 "$demos_py" cut "$@"; }
 # demos_change_hash IN TICK OUT: the hash of IN's checkpoint of TICK changed; prints its line number.
@@ -19,8 +26,9 @@ demos_change_hash() { /usr/bin/python3 "$demos_py" change-hash "$@"; }
 # demos_change_turn IN OUT: IN's first right turn made a left one; prints
 # the tick of the first checkpoint after it, where the game first differs.
 demos_change_turn() { /usr/bin/python3 "$demos_py" change-turn "$@"; }
-# demos_size WIDTHxHEIGHT IN OUT: IN with that window size in its header.
-demos_size() { /usr/bin/python3 "$demos_py" size "$@"; }
+# demos_settings IN OUT NAME=VALUE...: IN with other settings in its header
+# (size=WIDTHxHEIGHT, filter=bilinear|nearest, fullscreen=0|1, program=TEXT).
+demos_settings() { /usr/bin/python3 "$demos_py" settings "$@"; }
 # demos_missing TRACE [WORD...]: what of a live game (or of the words) the trace lacks, one word a line.
 demos_missing() { /usr/bin/python3 "$demos_py" missing "$@"; }
 
