@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "demos"))
 
 import cdp  # noqa: E402
 import demos  # noqa: E402
+from demos import read, write  # noqa: E402,F401
 import traces  # noqa: E402
 
 PAGE, REPLAY, DATA = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -40,18 +41,6 @@ TAB = (9, "Tab", "Tab")
 ENTER = (13, "Enter", "Enter")
 ESCAPE = (27, "Escape", "Escape")
 SPACE = (32, " ", "Space")
-
-
-def read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    if read(path) != text:
-        raise AssertionError("cannot write " + path)
 
 
 # Every title the page sets, in order, kept by the page from before its own

@@ -38,20 +38,13 @@ def main(argv):
             demos.record(replay, data, os.path.join(HERE, script), made)
             if demos.verify(replay, data, made).returncode != 0:
                 sys.exit("make_demos.py: the demo of %s does not verify" % script)
-            with open(made, newline="") as f:
-                text = f.read()
+            text = demos.read(made)
             path = os.path.join(top, committed)
             if check:
-                try:
-                    with open(path, newline="") as f:
-                        same = f.read() == text
-                except OSError:
-                    same = False
-                if not same:
+                if not os.path.exists(path) or demos.read(path) != text:
                     stale.append(committed)
             else:
-                with open(path, "w", newline="") as f:
-                    f.write(text)
+                demos.write(path, text)
                 print("make_demos.py: %s from %s" % (committed, script))
     if stale:
         sys.exit("FAIL: not what its script makes (tests/demos/make_demos.py writes it anew): " + ", ".join(stale))

@@ -62,7 +62,7 @@ def record(tool, data, script_path, demo_path, size=(640, 480), full_screen=0, b
     if not bilinear:
         with open(demo_path, newline="") as f:
             text = with_settings(f.read(), bilinear=0)
-        _write(demo_path, text)
+        write(demo_path, text)
     return trace
 
 
@@ -202,14 +202,17 @@ def robot_in_view(row, limit_degrees=20.0):
     return False
 
 
-def _read(path):
-    with open(path, newline="") as f:
+def read(path):
+    with open(path, encoding="utf-8", newline="") as f:
         return f.read()
 
 
-def _write(path, text):
-    with open(path, "w", newline="") as f:
+def write(path, text):
+    """Writes the text and reads it back: a short write fails here."""
+    with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(text)
+    if read(path) != text:
+        raise AssertionError("cannot write " + path)
 
 
 def main(argv):
@@ -220,21 +223,21 @@ def main(argv):
         usage()
     command, args = argv[0], argv[1:]
     if command == "cut" and len(args) == 3:
-        text = cut(_read(args[1]), int(args[0]))
+        text = cut(read(args[1]), int(args[0]))
         if text is None:
             return 1
-        _write(args[2], text)
+        write(args[2], text)
     elif command == "change-hash" and len(args) == 3:
-        changed = change_hash(_read(args[0]), int(args[1]))
+        changed = change_hash(read(args[0]), int(args[1]))
         if changed is None:
             return 1
-        _write(args[2], changed[0])
+        write(args[2], changed[0])
         print(changed[1])
     elif command == "change-turn" and len(args) == 2:
-        changed = change_turn(_read(args[0]))
+        changed = change_turn(read(args[0]))
         if changed is None:
             return 1
-        _write(args[1], changed[0])
+        write(args[1], changed[0])
         print(changed[1])
     elif command == "settings" and len(args) >= 3:
         names = {"size": "size", "filter": "bilinear", "fullscreen": "full_screen", "program": "program"}
@@ -248,13 +251,13 @@ def main(argv):
             settings["bilinear"] = int(settings["bilinear"] == "bilinear")
         if "full_screen" in settings:
             settings["full_screen"] = int(settings["full_screen"])
-        _write(args[1], with_settings(_read(args[0]), **settings))
+        write(args[1], with_settings(read(args[0]), **settings))
     elif command == "missing" and args:
         wanted = args[1:] or LIVE_GAME
         for word in wanted:
             if word not in SHOWS:
                 sys.exit("demos.py: no such thing to show: %s" % word)
-        for word in missing(_read(args[0]), wanted):
+        for word in missing(read(args[0]), wanted):
             print(word)
     elif command == "result-pattern" and not args:
         print(RESULT_LINE)
