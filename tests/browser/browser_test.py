@@ -321,6 +321,20 @@ class PlayTest(PageTest):
             self.assertEqual(self.wait_end(), 1)
             self.assertEqual(b.evaluate("document.getElementById('failure').textContent"),
                              "Quibo cannot start: cannot read the demo: huge.txt is larger than 64 MB")
+            # Picked in the form it is said at once, the form stays, and a
+            # demo picked after it plays.
+            self.form()
+            for picked in (path, os.path.join(HERE, "demos", "short.txt")):
+                picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('demo-file')"})
+                b.call("DOM.setFileInputFiles", {"files": [picked], "objectId": picker["result"]["objectId"]})
+                self.press(ENTER)
+                if picked == path:
+                    self.assertEqual(b.wait_for("document.getElementById('errors').textContent", "the refusal"),
+                                     "huge.txt is larger than 64 MB")
+                    self.assertFalse(b.evaluate("document.getElementById('setup').hidden"))
+            self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+            self.assertEqual(b.evaluate("document.title"),
+                             self.last_title(read(os.path.join(HERE, "demos", "short.txt"))))
         finally:
             os.remove(path)
 

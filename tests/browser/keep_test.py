@@ -14,6 +14,8 @@ import re
 import socket
 import subprocess
 import sys
+import threading
+import time
 import unittest
 import urllib.parse
 
@@ -188,6 +190,43 @@ class EdgeTest(KeepPageTest):
                             what, url, ANSWER_SECONDS), ""])
         finally:
             silent.close()
+
+    def test_a_demo_that_trickles_in_for_longer_than_the_silence_is_read_whole(self):
+        """Each piece comes well within the time without an answer, the whole
+        takes longer than it: the page waits on, and plays the demo."""
+        b = self.browser
+        text = read(os.path.join(HERE, "demos", "short.txt")).encode()
+        pieces = 6
+        gap = (ANSWER_SECONDS + 8) / pieces
+        server = socket.socket()
+        server.bind(("127.0.0.1", 0))
+        server.listen(16)
+
+        def trickle():
+            connection, _ = server.accept()
+            with connection:
+                connection.recv(65536)
+                connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                   b"Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n")
+                step = -(-len(text) // pieces)
+                for at in range(0, len(text), step):
+                    time.sleep(gap)
+                    connection.sendall(text[at:at + step])
+
+        sender = threading.Thread(target=trickle, daemon=True)
+        sender.start()
+        try:
+            url = "http://127.0.0.1:%d/trickle.txt" % server.getsockname()[1]
+            started = time.time()
+            self.start_page("?demo=" + urllib.parse.quote(url, safe=""))
+            self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+            self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
+            self.assertEqual(b.evaluate("document.getElementById('failure').textContent"), "")
+            # The test holds only if the reading did outlast the silence limit.
+            self.assertGreater(time.time() - started, ANSWER_SECONDS)
+            sender.join(60)
+        finally:
+            server.close()
 
     def test_bad_sizes_and_flags_are_refused_as_the_replay_tool_refuses_them(self):
         script = self.put("still.txt", "tick 3\n")
