@@ -41,7 +41,9 @@ e2e_start_game "$E2E_LINUX" --record "$demo"
 game=$(e2e_pass_dialog)
 e2e_wait e2e_demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
 second=0
-(cd "$e2e_work/data" && timeout "$e2e_program_limit" "$E2E_LINUX" --record "$demo" >"$e2e_work/second.log" 2>&1) || second=$?
+# Refused before its dialog: it ends at once, within a wait's limit, not the program's.
+(cd "$e2e_work/data" && timeout "$e2e_limit" "$E2E_LINUX" --record "$demo" >"$e2e_work/second.log" 2>&1) || second=$?
+[ "$second" != 124 ] || e2e_fail "the second recorder did not end within $e2e_limit s: $(cat "$e2e_work/second.log")"
 [ "$second" = 1 ] || e2e_fail "the second recorder gave $second"
 [ "$(cat "$e2e_work/second.log")" = "quibo: cannot create demo file $demo: another program is recording into it" ] ||
   e2e_fail "the second recorder says: $(cat "$e2e_work/second.log")"
