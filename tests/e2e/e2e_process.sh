@@ -47,12 +47,13 @@ e2e_programs() {
   done
 }
 
-# e2e_end_programs: ends every program the test started and still runs (the
-# game, a second recorder, a helper), with their shells and time limits:
-# asked to end first, killed if they have not within a few seconds.
+# e2e_end_programs: ends every program this shell (the test, or a worker of
+# it in a subshell of its own) started and still runs (the game, a second
+# recorder, a helper), with their shells and time limits: asked to end
+# first, killed if they have not within a few seconds.
 e2e_end_programs() {
-  local pids left
-  pids=$(e2e_programs $$)
+  local pids left me=$BASHPID
+  pids=$(e2e_programs "$me")
   [ -n "$pids" ] || return 0
   # shellcheck disable=SC2086
   kill $pids 2>/dev/null || true
@@ -64,7 +65,7 @@ e2e_end_programs() {
     return 1
   }
   e2e_wait_for 10 eval '! running' && return 0
-  left=$(e2e_programs $$)
+  left=$(e2e_programs "$me")
   # shellcheck disable=SC2086
   [ -z "$left" ] || kill -KILL $pids $left 2>/dev/null || true
 }
