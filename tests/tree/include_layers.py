@@ -98,8 +98,8 @@ def layer_of(path):
     return best
 
 
-def sources(root):
-    """Repository paths of the C, C++ and resource files outside tests/ and the build trees."""
+def tree_files(root, keep):
+    """Repository paths of the files outside tests/ and the build trees for which keep(full path) holds."""
     found = []
     for top in sorted(os.listdir(root)):
         if top.startswith(".") or top.startswith("build") or top == "tests":
@@ -109,33 +109,30 @@ def sources(root):
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()
             for name in sorted(files):
-                if SOURCE.search(name):
+                if keep(os.path.join(folder, name)):
                     found.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
     return found
+
+
+def sources(root):
+    """Repository paths of the C, C++ and resource files outside tests/ and the build trees."""
+    return tree_files(root, lambda path: SOURCE.search(path))
+
+
+def is_script(path):
+    if SCRIPT.search(path):
+        return True
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return bool(SHEBANG.match(f.readline()))
+    except OSError:
+        return False
 
 
 def scripts(root):
     """Repository paths of the Python and shell scripts outside tests/ and the
     build trees: by their ending, or a first line that names the interpreter."""
-    found = []
-    for top in sorted(os.listdir(root)):
-        if top.startswith(".") or top.startswith("build") or top == "tests":
-            continue
-        if not os.path.isdir(os.path.join(root, top)):
-            continue
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                full = os.path.join(folder, name)
-                if not SCRIPT.search(name):
-                    try:
-                        with open(full, encoding="utf-8", errors="replace") as f:
-                            if not SHEBANG.match(f.readline()):
-                                continue
-                    except OSError:
-                        continue
-                found.append(os.path.relpath(full, root).replace(os.sep, "/"))
-    return found
+    return tree_files(root, is_script)
 
 
 def repository_path(root, path):
@@ -214,16 +211,21 @@ def shell_uses(root, path, text):
     return uses
 
 
-def check_scripts(root):
-    """The broken rules of the scripts under root, one line each."""
-    problems = []
-    for path in scripts(root):
+def layered(root, paths, problems):
+    """(path, layer, text) of each file in a layer; one in none is a problem."""
+    for path in paths:
         layer = layer_of(path)
         if layer is None:
             problems.append(f"{path}: in no layer of the include rules")
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            text = f.read()
+            yield path, layer, f.read()
+
+
+def check_scripts(root):
+    """The broken rules of the scripts under root, one line each."""
+    problems = []
+    for path, layer, text in layered(root, scripts(root), problems):
         python = path.endswith(".py") or (not path.endswith(".sh") and "python" in text.split("\n", 1)[0])
         uses = python_uses(root, path, text) if python else shell_uses(root, path, text)
         for number, target in uses:
@@ -241,14 +243,8 @@ def check_scripts(root):
 def check(root, known=KNOWN):
     """The broken rules under root, one line each, and the known ones still there."""
     problems, known_seen = [], set()
-    for path in sources(root):
-        layer = layer_of(path)
-        if layer is None:
-            problems.append(f"{path}: in no layer of the include rules")
-            continue
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            lines = f.read().splitlines()
-        for number, line in enumerate(lines, 1):
+    for path, layer, text in layered(root, sources(root), problems):
+        for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
