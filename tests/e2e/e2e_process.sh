@@ -70,6 +70,9 @@ e2e_end_programs() {
   [ -z "$left" ] || kill -KILL $pids $left 2>/dev/null || true
 }
 trap e2e_cleanup EXIT
+# A test ended from outside (ctest's time limit, ^C) ends its programs too.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # e2e_fail TEXT: the test fails, saying why. Called in a command substitution
 # too: the report comes once, with the first FAIL.
