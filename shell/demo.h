@@ -109,15 +109,18 @@ struct GameOptions {
     const char* playPath = nullptr;
     const char* timedemoPath = nullptr;     // played as playPath, timed (shell/timedemo.h)
     const char* timedemoLogPath = nullptr;  // where the timed demo's result is added
+    bool replace = false;                   // a read-only file or a link at recordPath may be replaced
 };
 
 // argv[0] is the program. 1 on success, 0 with a one-line reason in error.
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]);
 
 // What start-up does with the options, before the setup dialog: creates and
-// locks the file to record into, beside the one named (PATH.recording), which
+// locks the file to record into, new, beside the one named (PATH.recording,
+// or where that is taken PATH.2.recording and on, which is said), which
 // it replaces once the recording holds its first checkpoint (a missing or
-// empty file or a demo may be replaced, any other file is left alone), or reads and checks the whole demo to
+// empty file or a demo may be replaced, any other file is left alone, and so
+// is a read-only one or a link unless replace is set), or reads and checks the whole demo to
 // play (or time) and takes its settings into the game. 0 to go on; else the exit code (1 for a record file that
 // cannot be made or is refused, 2 for a bad option or demo) after
 // PlatformShowError has said why. `program` names the program in the header.
