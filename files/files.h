@@ -83,6 +83,11 @@ FILE* CreateRecordFile(const char* path, FileStatus* status, NameHolder* holder)
 // folder lets only its owner replace (a sticky folder). Null when it may, or
 // when nothing is there.
 const char* PlaceRefusal(const char* path, bool replacing);
+// Writes size bytes at the stream's place, out to the file before it
+// returns. A write cut short is gone on with, so that a failure says the
+// system's own error (a full disk: ENOSPC) and the stream holds nothing
+// back that a later flush or close could fail on. 1, or 0 with errno set.
+int WriteRecordFile(FILE* file, const char* data, size_t size);
 // Writes out what the stream holds, cuts the file to size bytes and leaves
 // the stream there. 1 on success, 0 with errno set.
 int CutRecordFile(FILE* file, uint64_t size);

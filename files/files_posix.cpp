@@ -241,6 +241,10 @@ const char* PlaceRefusal(const char* path, bool replacing) {
     return nullptr;
 }
 
+int WriteRecordFile(FILE* file, const char* data, size_t size) {
+    return std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
+}
+
 int CutRecordFile(FILE* file, uint64_t size) {
     if (std::fflush(file) != 0) return 0;
     const off_t end = static_cast<off_t>(size);

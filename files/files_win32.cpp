@@ -107,12 +107,14 @@ int Failed() {
     return 0;
 }
 
-// What holds a name taken. A link that points nowhere has no attributes.
+// What holds a name taken. One with no attributes to be had (under Wine a
+// FIFO, or a link that points nowhere) is never opened.
 FileStatus Holder(const char* path, NameHolder* holder) {
     const DWORD attributes = GetFileAttributesA(path);
-    *holder = attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? NameHolder::Link
-              : (attributes & FILE_ATTRIBUTE_DIRECTORY)                                         ? NameHolder::Folder
-                                                                                                : NameHolder::File;
+    *holder = attributes == INVALID_FILE_ATTRIBUTES                ? NameHolder::Special
+              : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? NameHolder::Link
+              : (attributes & FILE_ATTRIBUTE_DIRECTORY)     ? NameHolder::Folder
+                                                            : NameHolder::File;
     if (*holder != NameHolder::File) return FileStatus::Taken;
     // Asked for reading only, sharing no write: a recorder's handle refuses it.
     HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -269,6 +271,26 @@ const char* PlaceRefusal(const char* path, bool replacing) {
         return "it is read-only; it is left as it is";
     }
     return nullptr;
+}
+
+int WriteRecordFile(FILE* file, const char* data, size_t size) {
+    // Past the C runtime, whose buffered write reports a write cut short by
+    // a full disk as "Invalid argument" and keeps the rest for the close.
+    if (std::fflush(file) != 0) return 0;
+    HANDLE handle = HandleOf(file);
+    while (size > 0) {
+        const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(handle, data, part, &written, nullptr)) return Failed();
+        // Nothing written without an error: a disk file with no room left.
+        if (written == 0) {
+            errno = ENOSPC;
+            return 0;
+        }
+        data += written;
+        size -= written;
+    }
+    return 1;
 }
 
 int CutRecordFile(FILE* file, uint64_t size) {

@@ -146,7 +146,7 @@ void Place() {
 void Flush() {
     if (!recorder.file) return;
     const size_t size = recorder.text.size();
-    if (std::fwrite(recorder.text.data(), 1, size, recorder.file) != size || std::fflush(recorder.file) != 0) {
+    if (!WriteRecordFile(recorder.file, recorder.text.data(), size)) {
         StopAfterFailedWrite(errno);
     } else {
         if (recorder.textWhole > 0) {
