@@ -80,7 +80,8 @@ FILE* CreateRecordFile(const char* path, FileStatus* status, NameHolder* holder)
 // Why the recorder's file may not take the place of the file at path, before
 // anything is recorded: a link (on Windows any reparse point) or a read-only
 // file, unless the player asked for it to be replaced; a file that the
-// folder lets only its owner replace (a sticky folder). Null when it may, or
+// folder lets only its owner replace (a sticky folder), or on Windows one
+// that another program has open without letting it go. Null when it may, or
 // when nothing is there.
 const char* PlaceRefusal(const char* path, bool replacing);
 // Writes size bytes at the stream's place, out to the file before it

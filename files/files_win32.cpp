@@ -263,12 +263,19 @@ FILE* CreateRecordFile(const char* path, FileStatus* status, NameHolder* holder)
 }
 
 const char* PlaceRefusal(const char* path, bool replacing) {
-    if (replacing || IsDeviceName(path)) return nullptr;
+    if (IsDeviceName(path)) return nullptr;
     const DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return nullptr;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return "it is a link; it is left as it is";
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return "it is read-only; it is left as it is";
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    if (!replacing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return "it is a link; it is left as it is";
+    if (!replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return "it is read-only; it is left as it is";
+    // A program that has the file open without sharing its deletion would
+    // refuse the move in the middle of play.
+    HANDLE handle = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+    } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
+        return "another program has it open; it is left as it is";
     }
     return nullptr;
 }

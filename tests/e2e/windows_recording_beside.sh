@@ -9,8 +9,9 @@
 # system's as the file it points to, and what it cannot look at (a FIFO, a
 # link to nowhere) as no regular file. A read-only file named is refused in a
 # box and replaced with --replace; a link named, which Wine shows as a file,
-# is replaced itself, never the file it points to. A full disk is said once,
-# as the system says it.
+# is replaced itself, never the file it points to. A file another program
+# has open without letting it go is refused before the dialog. A full disk
+# is said once, as the system says it.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin --wine --display 1024x768 --data E2E_REPLAY
 
@@ -101,6 +102,22 @@ done <<'EOT'
 read-only|it is read-only; it is left as it is|chmod a-w demo.txt
 a link to a demo||rm demo.txt && ln -s other.txt demo.txt
 EOT
+
+# --- A file that another program has open, not letting it go: refused
+# before the dialog (the move would be refused in play), recorded once it is
+# let go.
+e2e_target_make demo
+touch "$e2e_work/holding"
+timeout "$e2e_program_limit" wine "$E2E_PROBE" hold "Z:$demo" "Z:$e2e_work/holding" >"$e2e_work/hold.out" 2>&1 &
+holder=$!
+holding() { grep -q holding "$e2e_work/hold.out"; }
+e2e_wait holding || e2e_fail "the probe does not hold the file: $(cat "$e2e_work/hold.out")"
+e2e_wine_refused 1 "cannot create demo file demo.txt: another program has it open; it is left as it is" --record demo.txt
+e2e_target_unchanged "a file held open"
+rm "$e2e_work/holding"
+wait "$holder" || e2e_fail "the probe: $(cat "$e2e_work/hold.out")"
+e2e_wine_no_game_window
+echo "a file held open: refused"
 
 # --- A full disk (a tmpfs of 8 KiB, which only root can mount): said once,
 # as the system says it, the file cut back to its last whole checkpoint.
