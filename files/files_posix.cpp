@@ -114,6 +114,37 @@ int SyncFolder(const char* path) {
     return synced;
 }
 
+// A new file at path, locked against a second recorder, or -1 with errno
+// set (EEXIST: something holds the name, a link pointing nowhere included;
+// nothing is ever opened through a link). Where the system lets it, the file
+// is made without a name, locked and then given path, so that no other
+// program ever sees it there unlocked; else it is made by its name and
+// locked at once.
+int CreateLocked(const char* path) {
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) {
+            return fd;
+        }
+        Drop(fd);
+        if (errno == EEXIST) return -1;
+    }
+#endif
+    fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (Names(fd, path)) unlink(path);
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 void SetFileStepHook(FileStepHook hook) {
@@ -186,12 +217,10 @@ FILE* OpenRecordFile(const char* path, uint64_t* size, FileStatus* status) {
 
 FILE* CreateRecordFile(const char* path, FileStatus* status, NameHolder* holder) {
     std::signal(SIGXFSZ, SIG_IGN);
-    // Exclusive creation refuses whatever holds the name, a link pointing
-    // nowhere included, and never follows one.
-    const int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd = CreateLocked(path);
     if (fd < 0) {
         const int error = errno;
-        *status = error == EEXIST ? Holder(path, holder) : FileStatus::Failed;
+        *status = error == EEXIST ? Holder(path, holder) : error == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
         errno = error;
         return nullptr;
     }
@@ -199,22 +228,16 @@ FILE* CreateRecordFile(const char* path, FileStatus* status, NameHolder* holder)
     // What was made decides: a second name given to it meanwhile would let
     // the recording be read and written under that one.
     struct stat opened;
+    FILE* file = nullptr;
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
         *status = FileStatus::Taken;
         *holder = NameHolder::HardLink;
-        // The name is ours, made a moment ago: it goes again, the other stays.
-        if (Names(fd, path)) unlink(path);
-        Drop(fd);
-        return nullptr;
-    }
-    FILE* file = nullptr;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        *status = errno == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
     } else {
         file = fdopen(fd, "r+b");
         *status = file ? FileStatus::Opened : FileStatus::Failed;
     }
     if (!file) {
+        // The name is ours, made a moment ago: it goes again, any other stays.
         const int error = errno;
         if (Names(fd, path)) unlink(path);
         close(fd);

@@ -28,17 +28,24 @@ namespace {
 bool keepingCalls = false;
 std::vector<std::string> systemCalls;
 
-std::string NameOf(int fd) {
-    char link[64];
-    char name[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, name, sizeof name - 1);
-    return length < 0 ? "?" : std::string(name, static_cast<size_t>(length));
+// A file by its device and inode, which its names may change around.
+std::string Identity(const struct stat& file) {
+    return std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+}
+
+std::string IdentityOf(int fd) {
+    struct stat file;
+    return fstat(fd, &file) == 0 ? Identity(file) : "?";
+}
+
+std::string IdentityOf(const std::string& path) {
+    struct stat file;
+    return stat(path.c_str(), &file) == 0 ? Identity(file) : "?";
 }
 }  // namespace
 
 extern "C" int fsync(int fd) {
-    if (keepingCalls) systemCalls.push_back("fsync " + NameOf(fd));
+    if (keepingCalls) systemCalls.push_back("fsync " + IdentityOf(fd));
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
@@ -332,13 +339,14 @@ TEST_F(DemoFilesTest, WhatTheStreamHoldsIsWrittenBeforeTheCut) {
 // folder after: fsync of the file, then the rename, then fsync of the folder.
 TEST_F(DemoFilesTest, TheFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
     const std::string path = Write("synced.txt", kDemo);
-    const std::string real = std::filesystem::canonical(dir).string();
     ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
+    const std::string beside = IdentityOf(path + ".recording");
     keepingCalls = true;
     RecordShortGame();
     keepingCalls = false;
-    EXPECT_THAT(systemCalls, ElementsAre("fsync " + real + "/synced.txt.recording",
-                                         "rename " + path + ".recording " + path, "fsync " + real));
+    EXPECT_EQ(IdentityOf(path), beside);
+    EXPECT_THAT(systemCalls, ElementsAre("fsync " + beside, "rename " + path + ".recording " + path,
+                                         "fsync " + IdentityOf(dir)));
     EXPECT_EQ(ReadLines(path), kShortGame);
 }
 
