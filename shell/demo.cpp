@@ -45,6 +45,7 @@ struct Recorder {
     // working directory leaves naming the same files.
     std::string fullPath;
     std::string beside;  // the file recorded into until it is placed at fullPath
+    std::string besideName;  // the same as the player would name it
     int placed = 0;
     bool replacing = false;  // a read-only file or a link at fullPath may be replaced
     std::string program;
@@ -135,11 +136,14 @@ void Place() {
         recorder.placed = 1;
         return;
     }
+    // The game so far is the player's: it stays beside, up to its checkpoint.
     const int error = errno;
     recorder.failed = 1;
-    DropRecording();
-    Say("cannot put demo file %s in place: %s; recording stopped; the file is left as it was",
-        recorder.path.c_str(), std::strerror(error));
+    CutRecordFile(recorder.file, recorder.whole);
+    StopRecording();
+    Say("cannot put demo file %s in place: %s; recording stopped; the game up to tick %" PRId64
+        " is kept in %s, and the file is left as it was",
+        recorder.path.c_str(), std::strerror(error), recorder.wholeTick, recorder.besideName.c_str());
 }
 
 // Writes out what is waiting; a failed write stops the recording, with a word why.
@@ -304,6 +308,7 @@ FILE* CreateBeside(const char* path, char refusal[], size_t size, std::string* n
         FILE* file = CreateRecordFile(beside.c_str(), &status, &here);
         if (file) {
             recorder.beside = beside;
+            recorder.besideName = BesideName(path, n);
             if (!taken.empty()) {
                 *note = taken + " is there (" + NameHolderText(holder) + ") and is left as it is; the game is recorded into " +
                         BesideName(path, n) + " until it takes the place of " + path;

@@ -319,6 +319,32 @@ TEST_F(DemoFilesTest, WhatWasOpenedDecides) {
     EXPECT_EQ(Contents(secondName), "");
 }
 
+// A recording that cannot take the file's place (here a folder put there in
+// play) stops, and what it holds stays beside, up to its checkpoint, where it
+// plays to its end; the game ends with 1.
+TEST_F(DemoFilesTest, ARecordingThatCannotTakeThePlaceIsKeptBeside) {
+    const std::string path = Write("moved.txt", kDemo);
+    ASSERT_EQ(StartFromArguments({"--record", path.c_str()}), 0);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    Write("moved.txt/inside.txt", "mine\n");
+    BeginDemoRecording();
+    CharTyped(27);
+    EXPECT_EQ(platformCalls.back(), "quit 1");
+    std::vector<std::string> errors;
+    for (const std::string& call : platformCalls) {
+        if (call.rfind("error ", 0) == 0) errors.push_back(call);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "error cannot put demo file " + path + " in place: " + std::strerror(EISDIR) +
+                             "; recording stopped; the game up to tick 0 is kept in " + path +
+                                  ".recording, and the file is left as it was");
+    EXPECT_EQ(Contents(path + "/inside.txt"), "mine\n");
+    const std::vector<std::string> kept = ReadLines(path + ".recording");
+    ASSERT_EQ(kept.size(), 6u);
+    EXPECT_EQ(kept.back(), "# checkpoint 0 0 0 cbf29ce484222325");
+}
+
 // The file cut back holds what the stream held up to the cut, and nothing
 // of it after: what waits in the stream is written out before the cut.
 TEST_F(DemoFilesTest, WhatTheStreamHoldsIsWrittenBeforeTheCut) {
