@@ -310,8 +310,9 @@ FILE* CreateBeside(const char* path, char refusal[], size_t size, std::string* n
             recorder.beside = beside;
             recorder.besideName = BesideName(path, n);
             if (!taken.empty()) {
-                *note = taken + " is there (" + NameHolderText(holder) + ") and is left as it is; the game is recorded into " +
-                        BesideName(path, n) + " until it takes the place of " + path;
+                *note = taken + " is there (" + NameHolderText(holder) +
+                        ") and is left as it is; the game is recorded into " + BesideName(path, n) +
+                        " until it takes the place of " + path;
             }
             return file;
         }

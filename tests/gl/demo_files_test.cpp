@@ -143,18 +143,24 @@ TEST_F(DemoFilesTest, WhatHoldsTheNameBesideIsKeptAndNamed) {
              std::ofstream(beside) << "# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n"
                                       "# filter bilinear\n# fullscreen 0\ndown 39\ntick 40\n";
          }},
-        {"an empty one", "a file", [](const std::string& beside, const std::string&) { std::ofstream(beside).flush(); }},
+        {"an empty one", "a file",
+         [](const std::string& beside, const std::string&) { std::ofstream(beside).flush(); }},
         {"a demo of the player's", "a file",
          [](const std::string& beside, const std::string&) { std::ofstream(beside) << kDemo; }},
-        {"notes", "a file", [](const std::string& beside, const std::string&) { std::ofstream(beside) << "my notes\n"; }},
+        {"notes", "a file",
+         [](const std::string& beside, const std::string&) { std::ofstream(beside) << "my notes\n"; }},
         {"a link to a demo", "a link",
-         [](const std::string& beside, const std::string& other) { ASSERT_EQ(symlink(other.c_str(), beside.c_str()), 0); }},
+         [](const std::string& beside, const std::string& other) {
+             ASSERT_EQ(symlink(other.c_str(), beside.c_str()), 0);
+         }},
         {"a link to nowhere", "a link",
          [](const std::string& beside, const std::string& other) {
              ASSERT_EQ(symlink((other + ".nowhere").c_str(), beside.c_str()), 0);
          }},
         {"a hard link of a demo", "a file with another name too",
-         [](const std::string& beside, const std::string& other) { ASSERT_EQ(link(other.c_str(), beside.c_str()), 0); }},
+         [](const std::string& beside, const std::string& other) {
+             ASSERT_EQ(link(other.c_str(), beside.c_str()), 0);
+         }},
         {"a folder", "a folder",
          [](const std::string& beside, const std::string&) { ASSERT_EQ(mkdir(beside.c_str(), 0700), 0); }},
         {"a FIFO", "not a regular file",
