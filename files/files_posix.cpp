@@ -104,14 +104,12 @@ int Names(int fd, const char* path) {
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-int SyncFolder(const char* path) {
-    const std::string folder = FolderOf(path);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    // Some file systems cannot sync a folder; the rename stands all the same.
-    const int synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+// Some file systems cannot sync a folder; the rename stands all the same.
+void SyncFolder(const char* path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
     Drop(fd);
-    return synced;
 }
 
 // A new file at path, locked against a second recorder, or -1 with errno
