@@ -111,7 +111,7 @@ int Failed() {
 // FIFO, or a link that points nowhere) is never opened.
 FileStatus Holder(const char* path, NameHolder* holder) {
     const DWORD attributes = GetFileAttributesA(path);
-    *holder = attributes == INVALID_FILE_ATTRIBUTES                ? NameHolder::Special
+    *holder = attributes == INVALID_FILE_ATTRIBUTES       ? NameHolder::Special
               : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? NameHolder::Link
               : (attributes & FILE_ATTRIBUTE_DIRECTORY)     ? NameHolder::Folder
                                                             : NameHolder::File;
