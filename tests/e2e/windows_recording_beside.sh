@@ -10,8 +10,9 @@
 # link to nowhere) as no regular file. A read-only file named is refused in a
 # box and replaced with --replace; a link named, which Wine shows as a file,
 # is replaced itself, never the file it points to. A file another program
-# has open without letting it go is refused before the dialog. A full disk
-# is said once, as the system says it.
+# has open without letting it go is refused before the dialog, and so is the
+# second of two recorders started together. A full disk is said once, as the
+# system says it.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin --wine --display 1024x768 --data E2E_REPLAY
 
@@ -118,6 +119,27 @@ rm "$e2e_work/holding"
 wait "$holder" || e2e_fail "the probe: $(cat "$e2e_work/hold.out")"
 e2e_wine_no_game_window
 echo "a file held open: refused"
+
+# --- Two recorders of one file started together: one is refused in a box
+# before its dialog, the other records on to a demo that verifies.
+e2e_target_make demo
+(cd "$data" && timeout "$e2e_program_limit" wine "$E2E_PROBE" run quibo.exe --record demo.txt >"$e2e_work/second.out" 2>&1) &
+second=$!
+e2e_wine_start --record demo.txt
+box_says "two recorders" "cannot create demo file demo.txt: another program is recording into it"
+e2e_wine_pass_dialog
+e2e_wine_focus "$(e2e_wine_window "Quibo! You 0 : Robots 1 !")"
+e2e_wait placed || e2e_fail "two recorders: the recording never took the file's place"
+xdotool key Escape
+ended() { [ -s "$e2e_work/rc" ] && grep -q '^exit ' <(tr -d '\r' <"$e2e_work/second.out"); }
+e2e_wait ended || e2e_fail "two recorders: not both ended: $(cat "$e2e_work/second.out")"
+wait "$second" || true
+e2e_wine_wait
+codes=$(printf '%s\n%s\n' "$e2e_game_rc" "$(tr -d '\r' <"$e2e_work/second.out" | sed -n 's/^exit //p')" | sort | tr '\n' ' ')
+[ "$codes" = "0 1 " ] || e2e_fail "two recorders: exit codes $codes"
+e2e_target_verifies "two recorders"
+e2e_wine_no_game_window
+echo "two recorders: one refused, the other's demo verifies"
 
 # --- A full disk (a tmpfs of 8 KiB, which only root can mount): said once,
 # as the system says it, the file cut back to its last whole checkpoint.
