@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "files/files.h"
-#include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/recording_platform.h"
 #include "tools/support/temp_dir.h"
