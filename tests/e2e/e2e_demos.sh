@@ -84,6 +84,24 @@ e2e_target_begun() {
   [ -s "$e2e_target.recording" ] || e2e_target_placed "$1"
 }
 
+# e2e_names_state DIR [SKIP...]: every name in DIR but the SKIPped ones, one
+# line each, sorted: the name, what it is, and for a regular file its md5 and
+# mode, for a link where it points.
+e2e_names_state() {
+  local dir=$1 name skip
+  shift
+  (cd "$dir" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort | while IFS= read -r name; do
+    for skip in "$@"; do [ "$name" != "$skip" ] || continue 2; done
+    if [ -L "$name" ]; then
+      echo "$name link $(readlink "$name")"
+    elif [ -f "$name" ]; then
+      echo "$name file $(md5sum <"$name" | cut -d ' ' -f 1) $(stat -c %a "$name")"
+    else
+      echo "$name $(stat -c %F "$name")"
+    fi
+  done)
+}
+
 # e2e_recorded DEMO: what a recording into DEMO holds so far: beside the
 # named file until its first checkpoint has put it in the file's place, then there.
 e2e_recorded() { cat "$1.recording" 2>/dev/null || cat "$1" 2>/dev/null || true; }
