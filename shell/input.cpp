@@ -28,7 +28,7 @@ KeyCharacters CharactersOf(TypingKey key) {
 
 const ControlKey touchKeys[kTouchControls] = {
     {VK_LEFT, 0}, {VK_RIGHT, 0}, {VK_UP, 0}, {VK_DOWN, 0}, {VK_Z, 0}, {VK_X, 0},
-    {0, kCharSpace}, {0, kCharPlus}, {0, kCharMinus},
+    {0, kCharSpace}, {0, kCharPlus}, {0, kCharMinus}, {0, kCharEscape},
 };
 
 }  // namespace

@@ -62,6 +62,7 @@ enum TouchControl {
     kTouchNewGame,
     kTouchLighter,
     kTouchDarker,
+    kTouchQuit,
     kTouchControls
 };
 
@@ -102,8 +103,7 @@ constexpr float kPadDeadZone = 0.5f;
 
 // What a pad input stands for: a held key (a virtual key, 0 for none), a
 // character typed as it is pressed (0 for none), the pause key, the results
-// box's OK, and the switch between the window and full screen (the shell's
-// own, as F11 is: no key of the game's, so nothing records it).
+// box's OK, and full screen in and out (the shell's own: never recorded).
 struct PadControl {
     int virtualKey;
     int character;
@@ -114,7 +114,7 @@ struct PadControl {
 
 // The table: the d-pad turns and walks, the shoulders side step, the south
 // button starts a new game (and is OK in the results box), Back quits as Esc,
-// Start pauses, the north button switches full screen on and off.
+// Start pauses, the north button (Y, triangle) goes in and out of full screen.
 PadControl PadButtonControl(PadButton button);
 // The left stick turns and walks as the d-pad; the left trigger darkens, the
 // right one brightens. `positive`: the stick's direction (1 right or down).
@@ -139,8 +139,6 @@ void ResetPads();
 
 // The pause, from the player: P or the pad's Start pauses and resumes; the
 // window losing the focus pauses, getting it back resumes a pause it made.
-// A key held as the pause starts is let go then, and that is the one release
-// recorded for it: its own release afterwards (keyboard or pad) is dropped.
 void PauseKeyPressed();
 void FocusLost();
 void FocusGained();
