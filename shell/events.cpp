@@ -7,6 +7,7 @@
 #include "render/render.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/sound_cues.h"
 #include "shell/timedemo.h"
 
 int screenWidth = 0;
@@ -143,6 +144,7 @@ void RunTimerTick(int seen) {
     // The title shows the scores as they stood before this tick.
     ShowScoreTitle("");
     GameTick();
+    HearGameTick();
     if (seen) {
         DrawScene();
     } else {

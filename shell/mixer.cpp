@@ -86,6 +86,34 @@ void MixerRender(Mixer* mixer, std::int16_t* out, int frames) {
     }
 }
 
+void QueueBlock(SoundQueue* queue, const std::int16_t* block, int frames) {
+    if (frames > kQueueFrames - kQueueLead) frames = kQueueFrames - kQueueLead;
+    if (queue->queued > kQueueLead) {
+        const int drop = queue->queued - kQueueLead;
+        queue->first = (queue->first + drop) % kQueueFrames;
+        queue->queued -= drop;
+        queue->dropped += drop;
+    }
+    for (int i = 0; i < frames; ++i) {
+        const int at = (queue->first + queue->queued + i) % kQueueFrames;
+        queue->samples[2 * at] = block[2 * i];
+        queue->samples[2 * at + 1] = block[2 * i + 1];
+    }
+    queue->queued += frames;
+}
+
+int TakeQueued(SoundQueue* queue, std::int16_t* out, int frames) {
+    const int taken = frames < queue->queued ? frames : queue->queued;
+    for (int i = 0; i < taken; ++i) {
+        const int at = (queue->first + i) % kQueueFrames;
+        out[2 * i] = queue->samples[2 * at];
+        out[2 * i + 1] = queue->samples[2 * at + 1];
+    }
+    queue->first = (queue->first + taken) % kQueueFrames;
+    queue->queued -= taken;
+    return taken;
+}
+
 int ReadVolume(const char* text, int* volume) {
     if (!text || text[0] < '0' || text[0] > '9') return 0;
     char* end = nullptr;

@@ -53,6 +53,25 @@ void MixerMute(Mixer* mixer, int muted);
 // Interleaved left, right samples of `frames` frames.
 void MixerRender(Mixer* mixer, std::int16_t* out, int frames);
 
+// The samples between the game and an audio device, one block a tick: the
+// game pushes each tick's block as the tick runs, the device takes frames as
+// it plays. So a cue stands in the stream at its tick's block, and the
+// stream holds the game's ticks one after the other whatever the device's
+// pace. At most kQueueLead frames wait before a new block: a device slower
+// than the game loses the oldest, so a cue never waits longer than that
+// and the device's own buffer.
+constexpr int kQueueLead = kTickFrames * 3 / 2;
+constexpr int kQueueFrames = 3 * kTickFrames;
+struct SoundQueue {
+    std::int16_t samples[2 * kQueueFrames];
+    int first;   // frame of the oldest sample
+    int queued;  // frames waiting
+    long long dropped;  // frames a slow device lost
+};
+void QueueBlock(SoundQueue* queue, const std::int16_t* block, int frames);
+// Up to `frames` frames into out; returns how many there were.
+int TakeQueued(SoundQueue* queue, std::int16_t* out, int frames);
+
 // Reads a volume as the command line and the settings give it: a whole
 // number from 0 to 100 and nothing else. 1 with *volume set, else 0.
 int ReadVolume(const char* text, int* volume);

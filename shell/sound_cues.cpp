@@ -8,6 +8,10 @@ int RoundToInt(double value) {
     return static_cast<int>(std::floor(value + 0.5));
 }
 
+SoundEars gameEars;
+TickSound heardSound;
+int heardTicks = 0;
+
 unsigned Bit(SoundCue cue) {
     return 1u << cue;
 }
@@ -67,4 +71,19 @@ TickSound HearTick(const GameState& state, float light, SoundEars* ears) {
     ears->playerZ = state.playerZ;
     ears->light = light;
     return sound;
+}
+
+void HearGameTick() {
+    const TickSound sound = HearTick(game, diffuseLevel[0], &gameEars);
+    const unsigned cues = heardTicks ? heardSound.cues : 0u;
+    heardSound = sound;
+    heardSound.cues |= cues;
+    heardTicks = 1;
+}
+
+int TakeHeardSound(TickSound* sound) {
+    if (!heardTicks) return 0;
+    *sound = heardSound;
+    heardTicks = 0;
+    return 1;
 }

@@ -59,3 +59,10 @@ TickSound HearTick(const GameState& state, float light, SoundEars* ears);
 
 // Where a sound at (x, z) is heard from the player's place and view.
 SoundPlace PlaceOfSound(const GameState& state, float x, float z);
+
+// The events layer hears every tick it runs (HearTick on the game record);
+// a shell that plays sound takes what was heard since it last asked: 1 with
+// the cues of those ticks together and the places of the last, 0 when no
+// tick ran since.
+void HearGameTick();
+int TakeHeardSound(TickSound* sound);

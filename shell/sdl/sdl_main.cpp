@@ -14,6 +14,7 @@
 #include "shell/events.h"
 #include "shell/input.h"
 #include "shell/platform.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_pad.h"
@@ -30,6 +31,7 @@ namespace {
 void HandleTimer() {
     GameTimerHandled();
     TimerTick();
+    PlayHeardSound();
 }
 
 // Keys give characters by themselves, as the Windows translation makes them,
@@ -39,6 +41,11 @@ void HandleKey(const SDL_KeyboardEvent& event) {
     // P pauses and resumes; it is no key of the game's, so nothing records it.
     if (event.keysym.sym == SDLK_p) {
         if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
+        return;
+    }
+    // M mutes and unmutes, a demo that plays too; nothing records it either.
+    if (event.keysym.sym == SDLK_m) {
+        if (pressed && !event.repeat) ToggleMute();
         return;
     }
     DeliverKey(TranslateSdlKey(event.keysym, pressed));
@@ -69,7 +76,7 @@ void HandleEvent(const SDL_Event& event) {
         HandleTimer();
         return;
     }
-    if (HandlePadEvent(event)) return;
+    if (HandlePadEvent(event) || HandleSoundEvent(event)) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -137,6 +144,7 @@ void StopSignalsClosingGame() {
 
 const char kUsage[] =
     "usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
+    "             [--mute] [--volume N]\n"
     "       quibo --help | --version\n";
 
 const char kOptionsHelp[] =
@@ -149,6 +157,8 @@ const char kOptionsHelp[] =
     "                    print how fast that was\n"
     "  --timedemo-log FILE\n"
     "                    add that result line to the end of FILE too\n"
+    "  --mute            play without sound (M mutes and unmutes in play)\n"
+    "  --volume N        the sound's volume, 0 to 100, for this run\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
@@ -174,7 +184,10 @@ int ReadCommandLine(int argc, char** argv) {
             std::printf("quibo %s\n", QUIBO_VERSION);
             return 0;
         }
-        if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0 ||
+        if (const int words = ReadSoundOption(argc, argv, i); words != 0) {
+            if (words < 0) return UsageError("%s needs a whole number from 0 to 100", arg);
+            i += words - 1;
+        } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0 ||
             std::strcmp(arg, "--timedemo") == 0 || std::strcmp(arg, "--timedemo-log") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
             ++i;
@@ -269,5 +282,7 @@ int main(int argc, char** argv) {
     if (!StartGame(&report)) return ReportModelFailure(report);
     WarnAboutMissingParts(report);
 
-    return TimedemoRunning() ? RunTimedemoLoop() : RunEventLoop();
+    if (TimedemoRunning()) return RunTimedemoLoop();
+    OpenSound();
+    return RunEventLoop();
 }

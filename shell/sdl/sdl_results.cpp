@@ -9,6 +9,7 @@
 
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_results.h"
@@ -129,6 +130,7 @@ void RunResultsBox(const char* text, const char* caption) {
         if (IsGameTimerEvent(event)) {
             GameTimerHandled();
             TimerTick();
+            PlayHeardSound();
         } else if (event.type == SDL_KEYUP) {
             DeliverKey(TranslateSdlKey(event.key.keysym, 0));
         } else if (event.type == SDL_QUIT) {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Linux program's sound, on the real mixed stream: SDL's disk driver
+# writes what the program plays into a file (waiting for nothing, so the file
+# holds the game's stream one block a tick). A played demo with scores, a
+# capture and a new game: each cue starts within a tick and the device's
+# buffer of the tick the replay tool's trace gives for its event. --volume 50
+# plays each cue at half its amplitude, --mute and M play silence, and with no
+# sound device at all the game plays on, says so in one line and ends with 0.
+#   E2E_TIMEDEMO   the bench's demo, which the one played is cut from
+#   E2E_ONSETS     tests/e2e/sound_onsets: the cues found in a stream
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin --display 1024x768 --data E2E_TIMEDEMO E2E_ONSETS E2E_REPLAY
+
+demo=$e2e_work/demo.txt
+e2e_timedemo_cut 1100 "$demo" || e2e_fail "the bench demo has no checkpoint at tick 1100"
+"$E2E_REPLAY" --data "$e2e_work/data" "$demo" >"$e2e_work/trace.txt" || e2e_fail "the replay tool cannot trace the demo"
+
+# play_into STREAM WHAT OPTION...: the demo played into STREAM; it must end
+# with 0, and say nothing of its own (SDL's disk driver says that it is used).
+play_into() {
+  local stream=$1 what=$2
+  shift 2
+  e2e_start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE="$stream" \
+    "$E2E_LINUX" --playdemo "$demo" "$@"
+  e2e_expect_exit 0 "$what"
+  ! grep -q '^quibo:' "$e2e_work/game.log" || e2e_fail "$what: the game says $(cat "$e2e_work/game.log")"
+  [ -s "$stream" ] || e2e_fail "$what: no stream written"
+}
+
+# onsets STREAM VOLUME WHAT: every cue where its tick says, at VOLUME percent.
+onsets() {
+  "$E2E_ONSETS" "$1" "$e2e_work/trace.txt" "$2" >"$e2e_work/onsets.txt" ||
+    e2e_fail "$3: $(grep -c 'NOT FOUND' "$e2e_work/onsets.txt") cues not where their ticks are:
+$(cat "$e2e_work/onsets.txt")"
+}
+
+# --- The demo at full volume, then at half: the same cues at the same ticks.
+play_into "$e2e_work/full.raw" "the demo played"
+onsets "$e2e_work/full.raw" 100 "full volume"
+for cue in player-prize robot-prize capture new-game; do
+  grep -q " $cue at " "$e2e_work/onsets.txt" || e2e_fail "the demo has no $cue: $(cat "$e2e_work/onsets.txt")"
+done
+play_into "$e2e_work/half.raw" "the demo at --volume 50" --volume 50
+onsets "$e2e_work/half.raw" 50 "--volume 50"
+
+# --- Muted: silence, all through.
+play_into "$e2e_work/muted.raw" "the demo at --mute" --mute
+"$E2E_ONSETS" --silent "$e2e_work/muted.raw" >"$e2e_work/silent.txt" ||
+  e2e_fail "--mute is not silent: $(cat "$e2e_work/silent.txt")"
+
+# --- A bad volume is a usage error, as any bad option is.
+e2e_start_game "$E2E_LINUX" --volume 101
+e2e_expect_exit 2 "--volume 101"
+grep -qx 'quibo: --volume needs a whole number from 0 to 100' "$e2e_work/game.log" ||
+  e2e_fail "--volume 101 says: $(cat "$e2e_work/game.log")"
+
+# --- No sound device at all: the demo plays to its end, one line says so.
+e2e_start_game env SDL_AUDIODRIVER=alsa AUDIODEV=quibo-no-such-device "$E2E_LINUX" --playdemo "$demo"
+e2e_expect_exit 0 "the demo without a sound device"
+[ "$(wc -l <"$e2e_work/game.log")" = 1 ] && grep -qx 'quibo: no sound (.*); the game plays on silent' "$e2e_work/game.log" ||
+  e2e_fail "without a sound device the game says: $(cat "$e2e_work/game.log")"
+e2e_start_game env SDL_AUDIODRIVER=quibo-none "$E2E_LINUX" --playdemo "$demo"
+e2e_expect_exit 0 "the demo without a sound driver"
+[ "$(cat "$e2e_work/game.log")" = "quibo: no sound (Audio target 'quibo-none' not available); the game plays on silent" ] ||
+  e2e_fail "without a sound driver the game says: $(cat "$e2e_work/game.log")"
+echo PASS
