@@ -19,8 +19,9 @@
 
 namespace {
 
-// P pauses and goes on; not one of the game's keys.
+// P pauses and goes on, M mutes and unmutes; neither is one of the game's keys.
 constexpr int kPauseKeyCode = 80;
+constexpr int kMuteKeyCode = 77;
 
 // The pads the page reads, by the browser's index of each.
 constexpr int kPadsRead = 4;
@@ -95,6 +96,7 @@ void Beat(int seen) {
     PollPads();
     if (!running) return;
     TimerTick(seen);
+    PlayWebSound();
     SyncResultsBox();
 }
 
@@ -106,6 +108,7 @@ void TimedBeat() {
 void ShowPaused() {
     if (GamePaused() == shownPaused) return;
     shownPaused = GamePaused();
+    PlayWebSound();
     EM_ASM({ QuiboPage.showPaused($0); }, shownPaused);
 }
 
@@ -155,6 +158,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
         if (pressed && !event->repeat) PauseKeyPressed();
         return 1;
     }
+    if (event->keyCode == kMuteKeyCode && !event->ctrlKey && !event->altKey) {
+        if (pressed && !event->repeat) ToggleWebMute();
+        return 1;
+    }
     const int taken = DeliverKey(TranslateWebKey(
         WebKeyEvent{static_cast<int>(event->keyCode), pressed, event->ctrlKey, event->shiftKey, event->altKey}));
     SyncResultsBox();
@@ -171,6 +178,7 @@ void StartGameLoop() {
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) OnVisibility(0, &visibility, nullptr);
     if (!TimedemoRunning()) {
+        OpenWebSound();
         emscripten_request_animation_frame_loop(Frame, nullptr);
         return;
     }

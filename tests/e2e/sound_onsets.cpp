@@ -2,8 +2,11 @@
 // mixer's rate, as SDL's disk driver writes it and the page's tap gives it),
 // against the ticks the replay tool's trace gives for their events.
 //
-//   sound_onsets STREAM TRACE VOLUME   each cue found where its tick says, at
-//                                      VOLUME percent of its clip; one line a cue
+//   sound_onsets STREAM TRACE VOLUME [FIRST GAPS]
+//       each cue found where its tick says, at VOLUME percent of its clip; one
+//       line a cue. The stream starts with the block of tick FIRST (1 unless
+//       told); GAPS, a file of "TICK FRAMES" lines, names silences a player
+//       put in before a tick's block (the page's, when it fell behind).
 //   sound_onsets --silent STREAM       every sample is zero
 //
 // The events are read from the trace by their own rules (a score up, the
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/sound_bank.h"
@@ -124,9 +128,16 @@ int main(int argc, char** argv) {
         std::printf("%zu frames, %ld samples not zero\n", mono.size(), loud);
         return mono.empty() || loud != 0;
     }
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: sound_onsets STREAM TRACE VOLUME | --silent STREAM\n");
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: sound_onsets STREAM TRACE VOLUME [FIRST GAPS] | --silent STREAM\n");
         return 2;
+    }
+    const long first = argc == 6 ? std::atol(argv[4]) : 1;
+    std::vector<std::pair<long, long>> gaps;
+    if (argc == 6) {
+        std::ifstream in(argv[5]);
+        long tick, frames;
+        while (in >> tick >> frames) gaps.emplace_back(tick, frames);
     }
     SoundBank bank;
     MakeSoundBank(&bank);
@@ -145,7 +156,10 @@ int main(int argc, char** argv) {
     long worst = 0;
     for (std::size_t e = 0; e < events.size(); ++e) {
         const Event& event = events[e];
-        const long due = (event.tick - 1) * kTickFrames;
+        // Before the stream began (the page's first touch): not in it.
+        if (event.tick < first) continue;
+        long due = (event.tick - first) * kTickFrames;
+        for (const auto& gap : gaps) due += gap.first <= event.tick ? gap.second : 0;
         const Match match = FindClip(mono, bank.cues[event.cue], due - kTickFrames, due + kTickFrames + kBufferFrames);
         const long before = e > 0 ? event.tick - events[e - 1].tick : 1000;
         const long after = e + 1 < events.size() ? events[e + 1].tick - event.tick : 1000;
