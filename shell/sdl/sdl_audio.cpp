@@ -124,6 +124,10 @@ int ReadSoundOption(int argc, char** argv, int i) {
     return 2;
 }
 
+void KeepSoundOptions() {
+    if (sound.volume >= 0) soundChoice.volume = sound.volume;
+}
+
 void OpenSound() {
     const int volume = sound.volume >= 0 ? sound.volume : soundChoice.volume;
     sound.muted = sound.muted || !soundChoice.on;

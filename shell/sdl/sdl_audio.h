@@ -14,8 +14,10 @@ extern SoundChoice soundChoice;
 
 // A sound option of the command line at argv[i]: 0 for none, else how many
 // words it takes (--mute 1, --volume N 2), -1 for --volume without a whole
-// number from 0 to 100 after it. Options apply to this run only.
+// number from 0 to 100 after it. --mute is for this run only; the volume is
+// kept with the settings (KeepSoundOptions, once they are read).
 int ReadSoundOption(int argc, char** argv, int i);
+void KeepSoundOptions();
 
 // Makes the sounds once the game is up; a timed demo plays without sound.
 void OpenSound();

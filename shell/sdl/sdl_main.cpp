@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
     std::atexit(SDL_Quit);
     // A demo that plays brings its own settings, and leaves the player's alone.
     if (!DemoPlaying()) LoadSettings();
+    KeepSoundOptions();
     const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
     if (setup == SetupEnd::NoDisplay) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.

@@ -13,6 +13,7 @@
 
 #include "files/files.h"
 #include "game/game.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_settings.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr size_t kSettingsMaxBytes = 1024;
 const char kSettingsFirstLine[] = "# quibo settings";
 
 // Reads one "key value" line of the settings; 0 for a line that is none of them.
-int ReadSettingsLine(const std::string& line, GameState* state, int* seen) {
+int ReadSettingsLine(const std::string& line, GameState* state, SoundChoice* sound, int* seen) {
     const size_t blank = line.find(' ');
     if (blank == std::string::npos) return 0;
     const std::string key = line.substr(0, blank);
@@ -47,6 +48,15 @@ int ReadSettingsLine(const std::string& line, GameState* state, int* seen) {
     if (key == "fullscreen" && !(*seen & 4) && (value == "0" || value == "1")) {
         state->fullScreen = value == "1";
         *seen |= 4;
+        return 1;
+    }
+    if (key == "sound" && !(*seen & 8) && (value == "on" || value == "off")) {
+        sound->on = value == "on";
+        *seen |= 8;
+        return 1;
+    }
+    if (key == "volume" && !(*seen & 16) && ReadVolume(value.c_str(), &sound->volume)) {
+        *seen |= 16;
         return 1;
     }
     return 0;
@@ -111,6 +121,7 @@ int SettingsFilePath(char* path, size_t size) {
 int ReadSettingsText(const std::string& text, GameState* state) {
     if (text.size() > kSettingsMaxBytes) return 0;
     GameState read = *state;
+    SoundChoice sound = soundChoice;
     int seen = 0;
     size_t at = 0;
     int lineNumber = 0;
@@ -119,9 +130,11 @@ int ReadSettingsText(const std::string& text, GameState* state) {
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(at, end - at);
         at = end + 1;
-        if (++lineNumber == 1 ? line != kSettingsFirstLine : !ReadSettingsLine(line, &read, &seen)) return 0;
+        if (++lineNumber == 1 ? line != kSettingsFirstLine : !ReadSettingsLine(line, &read, &sound, &seen)) return 0;
     }
-    if (seen != 7) return 0;
+    // Files kept before the game had sound have no sound lines.
+    if ((seen & 7) != 7) return 0;
+    soundChoice = sound;
     state->resIndex = read.resIndex;
     state->bilinear = read.bilinear;
     state->fullScreen = read.fullScreen;
@@ -130,9 +143,10 @@ int ReadSettingsText(const std::string& text, GameState* state) {
 
 std::string SettingsText(const GameState& state) {
     const int* size = state.resolutions[state.resIndex];
-    char text[128];
-    std::snprintf(text, sizeof text, "%s\nsize %dx%d\nfilter %s\nfullscreen %d\n", kSettingsFirstLine, size[0],
-                  size[1], state.bilinear ? "bilinear" : "nearest", state.fullScreen ? 1 : 0);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s\nsize %dx%d\nfilter %s\nfullscreen %d\nsound %s\nvolume %d\n", kSettingsFirstLine,
+                  size[0], size[1], state.bilinear ? "bilinear" : "nearest", state.fullScreen ? 1 : 0,
+                  soundChoice.on ? "on" : "off", soundChoice.volume);
     return text;
 }
 

@@ -11,12 +11,15 @@
 //   size 640x480
 //   filter bilinear        (or nearest)
 //   fullscreen 0           (or 1)
+//   sound on               (or off; this line and the next may be missing)
+//   volume 100             (0 to 100)
 
 // $XDG_CONFIG_HOME/quibo/settings, or ~/.config/quibo/settings where that
 // names no absolute folder. 0 when there is neither (no HOME).
 int SettingsFilePath(char* path, size_t size);
-// 1 with the three settings taken into state when text is a whole settings
-// file, each line once; 0, state untouched, for anything else.
+// 1 with the settings taken into state (the sound's into soundChoice) when
+// text is a whole settings file, each line once; 0, both untouched, for
+// anything else.
 int ReadSettingsText(const std::string& text, GameState* state);
 std::string SettingsText(const GameState& state);
 // Before the dialog: the kept settings into the game's. A file that cannot be

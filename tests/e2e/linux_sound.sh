@@ -63,4 +63,40 @@ e2e_start_game env SDL_AUDIODRIVER=quibo-none "$E2E_LINUX" --playdemo "$demo"
 e2e_expect_exit 0 "the demo without a sound driver"
 [ "$(cat "$e2e_work/game.log")" = "quibo: no sound (Audio target 'quibo-none' not available); the game plays on silent" ] ||
   e2e_fail "without a sound driver the game says: $(cat "$e2e_work/game.log")"
+
+# --- M mutes a demo that plays: from the press on, the stream is silent.
+stream=$e2e_work/m.raw
+e2e_start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE="$stream" "$E2E_LINUX" --playdemo "$demo"
+game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window for M"
+e2e_wait test -s "$stream" || e2e_fail "no stream before M"
+e2e_keys "$game" m || e2e_fail "no M into the game"
+pressed=$(stat -c %s "$stream")
+e2e_expect_exit 0 "the demo muted by M"
+# What was written before the press and played after it: a tick and a buffer.
+tail -c +$((pressed + 1 + (480 + 1024) * 4)) "$stream" >"$e2e_work/m-after.raw"
+head -c "$pressed" "$stream" >"$e2e_work/m-before.raw"
+[ "$(stat -c %s "$e2e_work/m-after.raw")" -gt 48000 ] || e2e_fail "the demo ended before M took"
+"$E2E_ONSETS" --silent "$e2e_work/m-after.raw" >"$e2e_work/silent.txt" || e2e_fail "not silent after M: $(cat "$e2e_work/silent.txt")"
+! "$E2E_ONSETS" --silent "$e2e_work/m-before.raw" >/dev/null || e2e_fail "silent before M"
+
+# --- A game played (through the dialog, at --volume 30, which the settings
+# keep): paused, the device plays silence, which SDL's disk driver writes
+# at its own pace.
+stream=$e2e_work/live.raw
+e2e_start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$stream" "$E2E_LINUX" --volume 30
+game=$(e2e_pass_dialog)
+e2e_wait test -s "$stream" || e2e_fail "no stream from the game"
+e2e_keys "$game" Right p || e2e_fail "no P into the game"
+e2e_wait_title "$game" "Quibo! You 0 : Robots 0 ! (paused)" || e2e_fail "the game did not pause"
+paused=$(stat -c %s "$stream")
+grown() { [ "$(stat -c %s "$stream")" -gt $((paused + 48000 * 4)) ]; }
+e2e_wait grown || e2e_fail "the paused device writes nothing"
+e2e_keys "$game" Escape || e2e_fail "no Esc into the game"
+e2e_expect_exit 0 "the game paused"
+tail -c +$((paused + 1 + (480 + 1024) * 4)) "$stream" >"$e2e_work/after-pause.raw"
+head -c $((48000 * 2)) "$e2e_work/after-pause.raw" >"$e2e_work/paused.raw"
+"$E2E_ONSETS" --silent "$e2e_work/paused.raw" >"$e2e_work/silent.txt" || e2e_fail "not silent while paused: $(cat "$e2e_work/silent.txt")"
+head -c "$paused" "$stream" >"$e2e_work/played.raw"
+! "$E2E_ONSETS" --silent "$e2e_work/played.raw" >/dev/null || e2e_fail "the game played silence"
+grep -qx 'volume 30' "$XDG_CONFIG_HOME/quibo/settings" || e2e_fail "--volume 30 not kept: $(cat "$XDG_CONFIG_HOME/quibo/settings")"
 echo PASS

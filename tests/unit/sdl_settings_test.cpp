@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_settings.h"
 
 namespace {
@@ -28,7 +29,35 @@ TEST(SettingsText, ReadsBackWhatItWrites) {
         }
     }
     GameState state;
-    EXPECT_EQ(SettingsText(state), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\n");
+    EXPECT_EQ(SettingsText(state), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\nsound on\nvolume 100\n");
+}
+
+// The sound's lines: read back as written; a file kept before the game had
+// sound (none of them) still reads, and leaves the sound as it was.
+TEST(SettingsText, TheSoundChoice) {
+    const SoundChoice before = soundChoice;
+    for (const SoundChoice choice : {SoundChoice{0, 0}, SoundChoice{1, 37}, SoundChoice{0, 100}}) {
+        soundChoice = choice;
+        const std::string text = SettingsText(GameState{});
+        soundChoice = SoundChoice{};
+        GameState read;
+        ASSERT_EQ(ReadSettingsText(text, &read), 1) << text;
+        EXPECT_EQ(soundChoice.on, choice.on) << text;
+        EXPECT_EQ(soundChoice.volume, choice.volume) << text;
+    }
+    soundChoice = SoundChoice{0, 20};
+    GameState read;
+    ASSERT_EQ(ReadSettingsText("# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n", &read), 1);
+    EXPECT_EQ(soundChoice.on, 0);
+    EXPECT_EQ(soundChoice.volume, 20);
+    for (const char* bad : {"sound yes", "sound", "volume 101", "volume -1", "volume 50%", "volume 1e2"}) {
+        const std::string text = std::string("# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n") + bad + "\n";
+        EXPECT_EQ(ReadSettingsText(text, &read), 0) << text;
+        EXPECT_EQ(soundChoice.on, 0) << text;
+        EXPECT_EQ(soundChoice.volume, 20) << text;
+    }
+    EXPECT_EQ(ReadSettingsText("# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\nsound on\nsound on\n", &read), 0);
+    soundChoice = before;
 }
 
 TEST(SettingsText, TakesTheLinesInAnyOrderWithOrWithoutTheLastNewline) {
@@ -55,7 +84,7 @@ TEST(SettingsText, RefusesAnythingElseAndKeepsTheSettings) {
         "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1 \n",           // a blank too many
         "# quibo settings\r\nsize 320x240\r\nfilter nearest\r\nfullscreen 1\r\n",    // CR LF
         "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n\n",          // an empty line
-        "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\nvolume 3\n",  // a line of no setting
+        "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\nspeed 3\n",   // a line of no setting
         good.substr(0, good.size() - 3),                                             // cut short
         good + std::string(2000, '#'),                                               // far too long
         std::string(kWithNul, sizeof kWithNul - 1),
@@ -132,7 +161,7 @@ TEST_F(SettingsFileTest, SavedWholeIntoNewFoldersAndLoadedAgain) {
     std::ifstream file(dir + "/new/config/quibo/settings");
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n");
+    EXPECT_EQ(text.str(), "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\nsound on\nvolume 100\n");
     struct stat folder;
     ASSERT_EQ(stat((dir + "/new/config/quibo").c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
