@@ -86,10 +86,12 @@ EM_JS(void, PlayAudioBlock, (const std::int16_t* samples, int frames), {
         left[i] = HEAP16[at + 2 * i] / 32768;
         right[i] = HEAP16[at + 2 * i + 1] / 32768;
     }
-    // 25 ms ahead of the clock: the page's ticks come with its frames.
-    const lead = rate / 40;
+    // 30 ms ahead of the clock, as the page's ticks come with its frames; a
+    // block due within 15 ms of the clock the page sees (which lags the one
+    // that plays) would start late, so it starts ahead with the next.
+    const lead = rate * 3 / 100;
     const now = Math.ceil(S.context.currentTime * rate);
-    if (S.next < now + rate / 200) {
+    if (S.next < now + rate * 15 / 1000) {
         const next = now + lead;
         if (S.blocks > 0) S.gaps.push([S.ticks, next - S.next]);
         else S.start = next, S.firstTick = S.ticks;

@@ -105,10 +105,10 @@ class SoundTest(PageTest):
         write(gaps, "".join("%d %d\n" % (tick, frames) for tick, frames in heard["gaps"]))
         result = subprocess.run([ONSETS, stream, trace, "100", str(heard["first"]), gaps],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        report = result.stdout.decode()
+        report = result.stdout.decode() + "\n%d gaps: %s" % (len(heard["gaps"]), heard["gaps"][:20])
         self.assertEqual(result.returncode, 0, report)
         for cue in ("player-prize", "robot-prize", "capture", "new-game"):
-            self.assertIn(" %s at " % cue, report)
+            self.assertIn(" %s at " % cue, report, report)
 
     def test_muted_the_page_is_silent(self):
         self.put("demo.txt", demo_of(300))
@@ -133,3 +133,34 @@ class SoundTest(PageTest):
         self.assertEqual(b.evaluate("[QuiboSound.blocks, QuiboSound.heard.length]"), [blocks, heard])
         self.press((80, "p", "KeyP"), text="p")
         b.wait_for("QuiboSound.context.state === 'running' && QuiboSound.blocks > %d" % blocks, "the sound again")
+
+    def test_the_forms_sound_choice_is_kept_and_heard(self):
+        b = self.browser
+        self.form()
+        self.assertEqual(b.evaluate("[document.getElementById('sound').checked, document.getElementById('volume').value]"),
+                         [True, "100"])
+        b.evaluate("document.getElementById('sound').checked = false; document.getElementById('volume').value = '40'")
+        self.press((13, "Enter", "Enter"))
+        b.wait_for("globalThis.QuiboSound && QuiboSound.tapOn && QuiboSound.blocks > 50", "the game's sound")
+        self.assertEqual(self.heard()["loud"], 0)
+        self.press((27, "Escape", "Escape"))
+        self.assertEqual(self.wait_end(), 0)
+        self.form()
+        self.assertEqual(b.evaluate("[document.getElementById('sound').checked, document.getElementById('volume').value]"),
+                         [False, "40"])
+        # With sound, at 40: M mutes and unmutes the game, its blocks go on.
+        b.evaluate("document.getElementById('sound').checked = true")
+        self.press((13, "Enter", "Enter"))
+        b.wait_for("globalThis.QuiboSound && QuiboSound.tapOn && QuiboSound.blocks > 50", "the game's sound")
+        self.press((77, "m", "KeyM"), text="m")
+        blocks = b.evaluate("QuiboSound.blocks")
+        b.wait_for("QuiboSound.blocks > %d + 50" % blocks, "muted blocks")
+        heard = b.evaluate("""(() => { const S = QuiboSound; let first = -1, last = -1;
+            for (const [at, l, r] of S.heard) for (let i = 0; i < l.length; ++i)
+                if (l[i] || r[i]) { if (first < 0) first = at + i; last = at + i; }
+            return [first, last, S.next]; })()""")
+        self.assertGreaterEqual(heard[0], 0)
+        # Silent from the press on: what sounds last was queued before it.
+        self.assertLess(heard[1], heard[2] - 40 * 480)
+        self.press((27, "Escape", "Escape"))
+        self.assertEqual(self.wait_end(), 0)

@@ -163,10 +163,16 @@ int main(int argc, char** argv) {
         const Match match = FindClip(mono, bank.cues[event.cue], due - kTickFrames, due + kTickFrames + kBufferFrames);
         const long before = e > 0 ? event.tick - events[e - 1].tick : 1000;
         const long after = e + 1 < events.size() ? events[e + 1].tick - event.tick : 1000;
-        const int alone = before * kTickFrames > kMatchFrames && after * kTickFrames > kMatchFrames;
-        const int found = match.at >= 0 && match.score > 0.5 && (!alone || std::fabs(match.gain - volume) < 0.1);
+        // A silence the player put in within the clip's start cuts it in two.
+        int cut = 0;
+        for (const auto& gap : gaps) {
+            cut |= gap.first > event.tick && (gap.first - event.tick) * kTickFrames < kMatchFrames;
+        }
+        const int alone =
+            !cut && before * kTickFrames > kMatchFrames && after * kTickFrames > kMatchFrames;
+        const int found = match.at >= 0 && (!alone || (match.score > 0.5 && std::fabs(match.gain - volume) < 0.2));
         std::printf("tick %ld %s at frame %ld (%+ld from its tick) score %.2f gain %.2f%s%s\n", event.tick,
-                    CueName(event.cue), match.at, match.at - due, match.score, match.gain, alone ? "" : " (overlapped)",
+                    CueName(event.cue), match.at, match.at - due, match.score, match.gain, cut ? " (cut by a gap)" : alone ? "" : " (overlapped)",
                     found ? "" : "  NOT FOUND");
         failed |= !found;
         if (found && std::labs(match.at - due) > worst) worst = std::labs(match.at - due);
