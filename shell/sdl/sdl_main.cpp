@@ -157,8 +157,8 @@ const char kOptionsHelp[] =
     "                    print how fast that was\n"
     "  --timedemo-log FILE\n"
     "                    add that result line to the end of FILE too\n"
-    "  --mute            play without sound (M mutes and unmutes in play)\n"
-    "  --volume N        the sound's volume, 0 to 100, for this run\n"
+    "  --mute            play without sound this time (M mutes and unmutes in play)\n"
+    "  --volume N        the sound's volume, 0 to 100, kept with the settings\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 

@@ -7,6 +7,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin E2E_LINUX E2E_DATA
 
 usage="usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
+             [--mute] [--volume N]
        quibo --help | --version"
 
 # run ARG...: the program without a display, its streams and exit code apart.
@@ -18,7 +19,7 @@ run() {
 
 run --help
 [ "$(cat "$e2e_work/rc")" = 0 ] || e2e_fail "--help: exit code $(cat "$e2e_work/rc")"
-[ "$(head -n 2 "$e2e_work/out")" = "$usage" ] || e2e_fail "--help: $(cat "$e2e_work/out")"
+[ "$(head -n 3 "$e2e_work/out")" = "$usage" ] || e2e_fail "--help: $(cat "$e2e_work/out")"
 grep -q -- '--playdemo FILE   play' "$e2e_work/out" || e2e_fail "--help names no options: $(cat "$e2e_work/out")"
 [ -s "$e2e_work/err" ] && e2e_fail "--help: stderr $(cat "$e2e_work/err")"
 
@@ -42,6 +43,9 @@ unknown option --help=all|--help=all
 --record needs a file name|--record
 --playdemo needs a file name|--playdemo
 unknown option --versio|game --versio
+--volume needs a whole number from 0 to 100|--volume
+--volume needs a whole number from 0 to 100|--volume 101
+--volume needs a whole number from 0 to 100|--volume loud --mute
 EOT
 [ -e "$e2e_work/game.txt" ] && e2e_fail "a refused run made a file"
 

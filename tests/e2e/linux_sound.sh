@@ -4,7 +4,8 @@
 # holds the game's stream one block a tick). A played demo with scores, a
 # capture and a new game: each cue starts within a tick and the device's
 # buffer of the tick the replay tool's trace gives for its event. --volume 50
-# plays each cue at half its amplitude, --mute and M play silence, and with no
+# plays each cue at half its amplitude (a bad volume is linux_options'), --mute,
+# M and the pause play silence, and with no
 # sound device at all the game plays on, says so in one line and ends with 0.
 #   E2E_TIMEDEMO   the bench's demo, which the one played is cut from
 #   E2E_ONSETS     tests/e2e/sound_onsets: the cues found in a stream
@@ -47,12 +48,6 @@ onsets "$e2e_work/half.raw" 50 "--volume 50"
 play_into "$e2e_work/muted.raw" "the demo at --mute" --mute
 "$E2E_ONSETS" --silent "$e2e_work/muted.raw" >"$e2e_work/silent.txt" ||
   e2e_fail "--mute is not silent: $(cat "$e2e_work/silent.txt")"
-
-# --- A bad volume is a usage error, as any bad option is.
-e2e_start_game "$E2E_LINUX" --volume 101
-e2e_expect_exit 2 "--volume 101"
-grep -qx 'quibo: --volume needs a whole number from 0 to 100' "$e2e_work/game.log" ||
-  e2e_fail "--volume 101 says: $(cat "$e2e_work/game.log")"
 
 # --- No sound device at all: the demo plays to its end, one line says so.
 e2e_start_game env SDL_AUDIODRIVER=alsa AUDIODEV=quibo-no-such-device "$E2E_LINUX" --playdemo "$demo"
