@@ -14,8 +14,9 @@ SoundChoice soundChoice;
 
 namespace {
 
-// 5 ms: a cue sounds within a tick and this of its tick.
-constexpr int kDeviceFrames = kSoundRate / 200;
+// One tick, 10 ms: a cue sounds within a tick and this of its tick, and the
+// device's thread wakes once a tick.
+constexpr int kDeviceFrames = kTickFrames;
 // How long the device waits for the game's next block before it plays
 // silence: so long that a game held up by a busy machine leaves no gap in
 // its stream, the cues of its ticks one block a tick apart.
