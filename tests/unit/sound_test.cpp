@@ -314,3 +314,34 @@ TEST(Mixer, ReadVolume) {
         EXPECT_EQ(volume, c.ok ? c.volume : -7);
     }
 }
+
+// The queue to a device: blocks in the order pushed, taken in any sizes; a
+// device that falls behind loses the oldest frames beyond the lead, never
+// the block just pushed.
+TEST(SoundQueue, BlocksInOrderAndABoundedLead) {
+    static SoundQueue queue;
+    queue = SoundQueue{};
+    std::vector<std::int16_t> block(2 * kTickFrames);
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < kTickFrames; ++i) {
+            block[2 * i] = static_cast<std::int16_t>(b * 1000 + i % 1000);
+            block[2 * i + 1] = static_cast<std::int16_t>(-(b * 1000 + i % 1000));
+        }
+        QueueBlock(&queue, block.data(), kTickFrames);
+    }
+    // Four blocks pushed, none taken: what waits is the lead and the last block.
+    EXPECT_EQ(queue.queued, kQueueLead + kTickFrames);
+    EXPECT_EQ(queue.dropped, 4 * kTickFrames - kQueueLead - kTickFrames);
+    std::vector<std::int16_t> out(2 * kQueueFrames);
+    EXPECT_EQ(TakeQueued(&queue, out.data(), 100), 100);
+    EXPECT_EQ(TakeQueued(&queue, out.data() + 200, kQueueFrames), kQueueLead + kTickFrames - 100);
+    EXPECT_EQ(TakeQueued(&queue, out.data(), 10), 0);
+    // The newest frames, in order, the last block whole at the end.
+    const int total = kQueueLead + kTickFrames;
+    for (int f = 0; f < total; ++f) {
+        const int pushed = 4 * kTickFrames - total + f;
+        const int expected = (pushed / kTickFrames) * 1000 + (pushed % kTickFrames) % 1000;
+        ASSERT_EQ(out[2 * f], expected) << f;
+        ASSERT_EQ(out[2 * f + 1], -expected) << f;
+    }
+}
