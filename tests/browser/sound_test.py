@@ -164,3 +164,23 @@ class SoundTest(PageTest):
         self.assertLess(heard[1], heard[2] - 40 * 480)
         self.press((27, "Escape", "Escape"))
         self.assertEqual(self.wait_end(), 0)
+
+
+class NoAudioTest(PageTest):
+    """A browser without Web Audio: a note on the page, and the game plays on."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.AudioContext;"})
+
+    def test_the_page_says_so_and_plays_on(self):
+        b = self.browser
+        self.form()
+        self.press((13, "Enter", "Enter"))
+        self.wait_title("Quibo! You 0 : Robots 0 !")
+        self.assertEqual(b.evaluate("document.getElementById('errors').textContent"),
+                         "no sound: this browser has no Web Audio; the game plays on silent")
+        self.wait_frames(20)
+        self.press((27, "Escape", "Escape"))
+        self.assertEqual(self.wait_end(), 0)
