@@ -140,6 +140,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     } else {
         FocusGained();
     }
+    // A hidden page has no animation frames: the sound stops now.
+    PlayWebSound();
     return 0;
 }
 

@@ -165,6 +165,26 @@ class SoundTest(PageTest):
         self.press((27, "Escape", "Escape"))
         self.assertEqual(self.wait_end(), 0)
 
+    def test_hidden_the_page_plays_nothing(self):
+        b = self.browser
+        self.form()
+        self.press((13, "Enter", "Enter"))
+        b.wait_for("globalThis.QuiboSound && QuiboSound.tapOn && QuiboSound.blocks > 20", "the game's sound")
+        # Another tab in front hides the page.
+        tab = b.browser_call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        try:
+            b.wait_for("document.visibilityState === 'hidden' && QuiboSound.context.state === 'suspended'",
+                       "the hidden page's sound to stop")
+            counts = "[QuiboSound.blocks, QuiboSound.heard.length]"
+            before = b.evaluate(counts)
+            later = b.evaluate("new Promise((done) => setTimeout(() => done(%s), 500))" % counts)
+            self.assertEqual(later, before)
+        finally:
+            b.browser_call("Target.closeTarget", {"targetId": tab})
+        b.wait_for("QuiboSound.context.state === 'running' && QuiboSound.blocks > %d" % before[0], "the sound again")
+        self.press((27, "Escape", "Escape"))
+        self.assertEqual(self.wait_end(), 0)
+
 
 class NoAudioTest(PageTest):
     """A browser without Web Audio: a note on the page, and the game plays on."""
