@@ -82,7 +82,9 @@ e2e_start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$stream" "$E2E_LINUX"
 game=$(e2e_pass_dialog)
 e2e_wait test -s "$stream" || e2e_fail "no stream from the game"
 e2e_keys "$game" Right p || e2e_fail "no P into the game"
-e2e_wait_title "$game" "Quibo! You 0 : Robots 0 ! (paused)" || e2e_fail "the game did not pause"
+# Whatever the score: standing still, the player may be caught first.
+paused_title() { xdotool getwindowname "$game" 2>/dev/null | grep -q ' (paused)$'; }
+e2e_wait paused_title || e2e_fail "the game did not pause: $(xdotool getwindowname "$game" 2>&1)"
 paused=$(stat -c %s "$stream")
 grown() { [ "$(stat -c %s "$stream")" -gt $((paused + 48000 * 4)) ]; }
 e2e_wait grown || e2e_fail "the paused device writes nothing"
