@@ -204,3 +204,19 @@ class NoAudioTest(PageTest):
         self.wait_frames(20)
         self.press((27, "Escape", "Escape"))
         self.assertEqual(self.wait_end(), 0)
+
+
+class FirstKeyTest(PageTest):
+    """A browser as it comes (no flag): the page sounds once the player has pressed a key."""
+
+    def test_the_sound_starts_with_the_first_key(self):
+        b = self.browser
+        self.start_page("?demo=none.txt")
+        self.put("demo.txt", demo_of(300))
+        self.start_page("?demo=demo.txt")
+        b.wait_for("globalThis.QuiboSound && QuiboSound.ticks > 20", "the demo's ticks")
+        # No key yet: the browser holds the sound back, and no block is played.
+        self.assertEqual(b.evaluate("[QuiboSound.context.state, QuiboSound.blocks]"), ["suspended", 0])
+        self.press((65, "a", "KeyA"), text="a")
+        b.wait_for("QuiboSound.context.state === 'running' && QuiboSound.blocks > 10", "the sound after a key")
+        self.assertEqual(self.wait_end(), 0)
