@@ -29,7 +29,8 @@
 
 namespace {
 
-// The longest device buffer a program may use (the page's), in frames.
+// A device's buffer, in frames, with room to spare: the Linux program's is a
+// tick; in the page's stream the blocks stand one after another as well.
 constexpr int kBufferFrames = 1024;
 // Of each clip the first this many frames are looked for: its start.
 constexpr int kMatchFrames = 1200;
