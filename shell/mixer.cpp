@@ -88,7 +88,10 @@ void MixerRender(Mixer* mixer, std::int16_t* out, int frames) {
 
 void QueueBlock(SoundQueue* queue, const std::int16_t* block, int frames) {
     if (frames > kQueueFrames - kQueueLead) frames = kQueueFrames - kQueueLead;
-    if (queue->queued > kQueueLead) {
+    queue->slowTicks = queue->queued > kQueueLead ? queue->slowTicks + 1 : 0;
+    const int full = queue->queued + frames > kQueueFrames;
+    if (queue->slowTicks >= kQueueSlowTicks || full) {
+        queue->slowTicks = 0;
         const int drop = queue->queued - kQueueLead;
         queue->first = (queue->first + drop) % kQueueFrames;
         queue->queued -= drop;

@@ -57,15 +57,19 @@ void MixerRender(Mixer* mixer, std::int16_t* out, int frames);
 // game pushes each tick's block as the tick runs, the device takes frames as
 // it plays. So a cue stands in the stream at its tick's block, and the
 // stream holds the game's ticks one after the other whatever the device's
-// pace. At most kQueueLead frames wait before a new block: a device slower
-// than the game loses the oldest, so a cue never waits longer than that
-// and the device's own buffer.
+// pace. A device that keeps more than kQueueLead frames waiting before new
+// blocks for kQueueSlowTicks ticks in a row is slower than the game: it loses
+// the oldest down to the lead, so a cue waits no longer than that and the
+// device's own buffer. A device held up for a moment (a busy machine) only
+// catches up, losing nothing, unless it falls kQueueFrames behind.
 constexpr int kQueueLead = kTickFrames * 3 / 2;
-constexpr int kQueueFrames = 3 * kTickFrames;
+constexpr int kQueueSlowTicks = 50;
+constexpr int kQueueFrames = 64 * kTickFrames;
 struct SoundQueue {
     std::int16_t samples[2 * kQueueFrames];
     int first;   // frame of the oldest sample
     int queued;  // frames waiting
+    int slowTicks;  // blocks in a row that found more than the lead waiting
     long long dropped;  // frames a slow device lost
 };
 void QueueBlock(SoundQueue* queue, const std::int16_t* block, int frames);

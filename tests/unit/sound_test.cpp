@@ -316,32 +316,73 @@ TEST(Mixer, ReadVolume) {
 }
 
 // The queue to a device: blocks in the order pushed, taken in any sizes; a
-// device that falls behind loses the oldest frames beyond the lead, never
+// device held up for a moment loses nothing; one that stays behind, or falls
+// the whole queue behind, loses the oldest frames down to the lead, never
 // the block just pushed.
+namespace {
+
+// Block b: its frames count up from b * 1000, the right side the left's negative.
+void PushBlock(SoundQueue* queue, int b) {
+    std::vector<std::int16_t> block(2 * kTickFrames);
+    for (int i = 0; i < kTickFrames; ++i) {
+        block[2 * i] = static_cast<std::int16_t>(b % 30 * 1000 + i);
+        block[2 * i + 1] = static_cast<std::int16_t>(-(b % 30 * 1000 + i));
+    }
+    QueueBlock(queue, block.data(), kTickFrames);
+}
+
+// Takes all that waits; 1 when it is blocks first .. first + count - 1 whole, in order.
+int TakesBlocks(SoundQueue* queue, int first, int count) {
+    std::vector<std::int16_t> out(2 * kQueueFrames);
+    int got = TakeQueued(queue, out.data(), 100);
+    got += TakeQueued(queue, out.data() + 200, kQueueFrames);
+    if (got != count * kTickFrames) return 0;
+    for (int f = 0; f < got; ++f) {
+        const int expected = (first + f / kTickFrames) % 30 * 1000 + f % kTickFrames;
+        if (out[2 * f] != expected || out[2 * f + 1] != -expected) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
 TEST(SoundQueue, BlocksInOrderAndABoundedLead) {
     static SoundQueue queue;
     queue = SoundQueue{};
-    std::vector<std::int16_t> block(2 * kTickFrames);
-    for (int b = 0; b < 4; ++b) {
-        for (int i = 0; i < kTickFrames; ++i) {
-            block[2 * i] = static_cast<std::int16_t>(b * 1000 + i % 1000);
-            block[2 * i + 1] = static_cast<std::int16_t>(-(b * 1000 + i % 1000));
-        }
-        QueueBlock(&queue, block.data(), kTickFrames);
+    // Held up for ten ticks: all ten wait, and come whole.
+    for (int b = 0; b < 10; ++b) PushBlock(&queue, b);
+    EXPECT_EQ(queue.dropped, 0);
+    EXPECT_TRUE(TakesBlocks(&queue, 0, 10));
+    EXPECT_EQ(TakeQueued(&queue, nullptr, 0), 0);
+    // Behind by three blocks, tick after tick: after kQueueSlowTicks the
+    // oldest go, down to the lead, and the newest block is whole.
+    std::vector<std::int16_t> out(2 * kTickFrames);
+    int b = 0;
+    for (; b < 3; ++b) PushBlock(&queue, b);  // the third finds more than the lead: slow once
+    for (int tick = 2; tick < kQueueSlowTicks; ++tick, ++b) {
+        PushBlock(&queue, b);
+        ASSERT_EQ(TakeQueued(&queue, out.data(), kTickFrames), kTickFrames);
+        ASSERT_EQ(queue.dropped, 0) << tick;
     }
-    // Four blocks pushed, none taken: what waits is the lead and the last block.
+    PushBlock(&queue, b);
+    EXPECT_EQ(queue.dropped, 3 * kTickFrames - kQueueLead);
     EXPECT_EQ(queue.queued, kQueueLead + kTickFrames);
-    EXPECT_EQ(queue.dropped, 4 * kTickFrames - kQueueLead - kTickFrames);
-    std::vector<std::int16_t> out(2 * kQueueFrames);
-    EXPECT_EQ(TakeQueued(&queue, out.data(), 100), 100);
-    EXPECT_EQ(TakeQueued(&queue, out.data() + 200, kQueueFrames), kQueueLead + kTickFrames - 100);
-    EXPECT_EQ(TakeQueued(&queue, out.data(), 10), 0);
-    // The newest frames, in order, the last block whole at the end.
-    const int total = kQueueLead + kTickFrames;
-    for (int f = 0; f < total; ++f) {
-        const int pushed = 4 * kTickFrames - total + f;
-        const int expected = (pushed / kTickFrames) * 1000 + (pushed % kTickFrames) % 1000;
-        ASSERT_EQ(out[2 * f], expected) << f;
-        ASSERT_EQ(out[2 * f + 1], -expected) << f;
+    // Never taken at all: the oldest give way, the queue never holds more
+    // than it can, and every frame is either waiting or dropped.
+    queue = SoundQueue{};
+    const int pushed = 3 * kQueueFrames / kTickFrames;
+    for (int n = 0; n < pushed; ++n) {
+        PushBlock(&queue, n);
+        ASSERT_LE(queue.queued, kQueueFrames);
+    }
+    EXPECT_EQ(queue.dropped + queue.queued, static_cast<long long>(pushed) * kTickFrames);
+    // What waits is the newest frames pushed, in order, the last block whole at the end.
+    const int waiting = queue.queued;
+    std::vector<std::int16_t> all(2 * kQueueFrames);
+    ASSERT_EQ(TakeQueued(&queue, all.data(), kQueueFrames), waiting);
+    for (int back = 1; back <= waiting; ++back) {
+        const int frame = pushed * kTickFrames - back;
+        const int expected = frame / kTickFrames % 30 * 1000 + frame % kTickFrames;
+        ASSERT_EQ(all[2 * (waiting - back)], expected) << back;
     }
 }
