@@ -311,12 +311,8 @@ function showSetup() {
   const start = async () => {
     form.onsubmit = (event) => event.preventDefault();
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
-<<<<<<< HEAD
-    Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked);
-    SoundSettings.keep($("sound").checked, Number($("volume").value));
-=======
     Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked, $("record").checked);
->>>>>>> main
+    SoundSettings.keep($("sound").checked, Number($("volume").value));
     QuiboPage.recording = $("record").checked;
     // A demo to time goes before one to play.
     const timed = $("timedemo-file").files.length > 0;

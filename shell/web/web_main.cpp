@@ -61,13 +61,9 @@ void ShowNotices() {
     const int caught = !game.playerAlive && !ScriptedResultsText();
     if (GamePaused() == shownPaused && caught == shownCaught) return;
     shownPaused = GamePaused();
-<<<<<<< HEAD
     PlayWebSound();
-    EM_ASM({ QuiboPage.showPaused($0); }, shownPaused);
-=======
     shownCaught = caught;
     EM_ASM({ QuiboPage.showNotices($0, $1); }, shownPaused, shownCaught);
->>>>>>> main
 }
 
 EM_BOOL Frame(double nowMs, void*) {
