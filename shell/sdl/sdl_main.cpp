@@ -145,7 +145,7 @@ void StopSignalsClosingGame() {
 }
 
 const char kUsage[] =
-    "usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
+    "usage: quibo [--record FILE [--replace] | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
     "             [--mute] [--volume N]\n"
     "       quibo --help | --version\n";
 
@@ -154,6 +154,7 @@ const char kOptionsHelp[] =
     "Race two robots to a spinning prize in a walled arena.\n"
     "\n"
     "  --record FILE     record the game, setup dialog included, into FILE\n"
+    "  --replace         with --record: replace FILE even if it is read-only or a link\n"
     "  --playdemo FILE   play the demo in FILE back, without the dialog\n"
     "  --timedemo FILE   play the demo in FILE as fast as it can be drawn and\n"
     "                    print how fast that was\n"
@@ -193,7 +194,7 @@ int ReadCommandLine(int argc, char** argv) {
         } else if (FindGameOption(arg, &option)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
             ++i;
-        } else if (arg[0] == '-' && arg[1] != '\0') {
+        } else if (std::strcmp(arg, kReplaceOption) != 0 && arg[0] == '-' && arg[1] != '\0') {
             return UsageError("unknown option %s", arg);
         }
     }

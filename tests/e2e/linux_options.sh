@@ -6,7 +6,7 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin E2E_LINUX E2E_DATA
 
-usage="usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
+usage="usage: quibo [--record FILE [--replace] | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
              [--mute] [--volume N]
        quibo --help | --version"
 

@@ -9,8 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data E2E_REPLAY E2E_FRAME_STOP
 demo=$e2e_work/turn.txt
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter bilinear\n# fullscreen 0\n' >"$demo" &&
-  printf 'down 37\ntick 4\nup 37\ntick 30\n' >>"$demo" || e2e_fail "cannot write the demo"
+e2e_record "$demo" $'down 37\ntick 4\nup 37\ntick 30'
 
 # stopped PID: the process has stopped itself.
 stopped() { grep -q '^State:.*(stopped)' "/proc/$1/status" 2>/dev/null; }

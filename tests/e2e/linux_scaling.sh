@@ -10,8 +10,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin --display 2048x1536 --data E2E_REPLAY E2E_FRAME_STOP E2E_FILTER
 filter=$E2E_FILTER
 demo=$e2e_work/turn.txt
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter %s\n# fullscreen 0\n' "$filter" >"$demo" &&
-  printf 'down 37\ntick 4\nup 37\ntick 60\n' >>"$demo" || e2e_fail "cannot write the demo"
+e2e_record "$demo" $'down 37\ntick 4\nup 37\ntick 60'
+demos_settings "$demo" "$demo" "filter=$filter" || e2e_fail "cannot set the demo's filter"
 
 # The window's sizes, each shown from the frame after the next stop on:
 # larger, another shape (bars at the sides, and above and below), smaller.

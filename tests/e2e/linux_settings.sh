@@ -4,7 +4,7 @@
 # warning line and the defaults; a played demo neither reads nor writes it.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1280x1024 --data
+e2e_begin --display 1280x1024 --data E2E_REPLAY
 settings=$XDG_CONFIG_HOME/quibo/settings
 
 # file_state: the file's bytes and its time of change, to the nanosecond.
@@ -36,8 +36,7 @@ e2e_expect_exit 0 "Esc in the dialog"
 
 # A played demo: the file as it was, even a damaged one, which it does not read.
 demo=$e2e_work/short.txt
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 320x240\n# filter bilinear\n# fullscreen 0\ntick 20\n' >"$demo" ||
-  e2e_fail "cannot write the demo"
+e2e_record "$demo" 'tick 20' --size 320x240
 for content in kept damaged; do
   [ "$content" = damaged ] && { printf 'size huge\n' >"$settings" || e2e_fail "cannot damage the settings"; }
   before=$(file_state)
