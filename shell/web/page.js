@@ -303,6 +303,7 @@ function showSetup() {
   $("size2").checked = true;
   $("bilinear").checked = true;
   Settings.preselect();
+  SoundSettings.preselect();
   form.hidden = false;
   $("loading").hidden = true;
   doneLoading();
@@ -311,6 +312,7 @@ function showSetup() {
     form.onsubmit = (event) => event.preventDefault();
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
     Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked, $("record").checked);
+    SoundSettings.keep($("sound").checked, Number($("volume").value));
     QuiboPage.recording = $("record").checked;
     // A demo to time goes before one to play.
     const timed = $("timedemo-file").files.length > 0;

@@ -206,6 +206,29 @@ const Settings = {
   },
 };
 
+// The sound choice and its volume, kept apart from the form's other settings
+// (the game reads them as it starts its sound); M mutes for one game only.
+const kSoundKey = "quibo.sound";
+const SoundSettings = {
+  preselect() {
+    let kept = null;
+    try {
+      kept = JSON.parse(localStorage.getItem(kSoundKey));
+    } catch (e) {
+      // no storage, or not JSON: the defaults
+    }
+    $("sound").checked = !(kept && kept.on === false);
+    $("volume").value = kept && Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= 100 ? kept.volume : 100;
+  },
+  keep(on, volume) {
+    try {
+      localStorage.setItem(kSoundKey, JSON.stringify({ on: !!on, volume: volume }));
+    } catch (e) {
+      // no storage: nothing is kept
+    }
+  },
+};
+
 // The demo being recorded, kept in the browser's storage up to its last
 // whole checkpoint as it grows (what the replay tool verifies), so a reload,
 // a closed tab or a crash loses at most the last second. Each recording is

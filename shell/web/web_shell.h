@@ -59,3 +59,10 @@ int PollPads(int boxOpen);
 extern int traceRunning;
 extern int traceTick;
 void TraceQuit();
+
+// web_audio.cpp: the sound, the shared mixer on Web Audio. Opened as the game
+// starts (not for a timed demo or a trace); after every tick its block; M
+// mutes and unmutes; paused or hidden, the page is silent.
+void OpenWebSound();
+void PlayWebSound();
+void ToggleWebMute();
