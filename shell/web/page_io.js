@@ -7,31 +7,56 @@
 "use strict";
 
 // A server that says nothing for this long, before its answer or in the
-// middle of it, is given up on; the page says so while it waits.
+// middle of it, is given up on, and so is one whose answer takes longer than
+// the total limit (a byte now and then never ends it); the page says so
+// while it waits, with what has come so far.
 const kAnswerSeconds = 20;
+const kTotalSeconds = 120;
 // None of the page's own files is larger inflated.
 const kMaxPageFileBytes = 16 << 20;
 
+// What a fetch has brought so far, for the loading line.
+let loadingWhat = "";
+function sayLoading(what, bytes) {
+  loadingWhat = what;
+  const so = bytes ? ": " + (bytes < 10240 ? bytes + " bytes" : Math.round(bytes / 1024) + " KB") + " so far" : "";
+  $("loading").textContent = "Loading " + what + so + " (giving up after " + kAnswerSeconds +
+                             " s without an answer or " + kTotalSeconds + " s in all) ...";
+}
+
 // Reads url whole: {bytes}, or {error} naming url. Gives up after
-// kAnswerSeconds of silence, or past limit bytes (after inflating when the
-// file is gzipped).
-async function fetchBytes(url, limit, gzipped, cacheMode) {
+// kAnswerSeconds of silence or kTotalSeconds in all, or past limit bytes
+// (after inflating when the file is gzipped); a fetch the loading line
+// names shows its bytes there as they come.
+async function fetchBytes(url, limit, gzipped, cacheMode, shown) {
   const controller = new AbortController();
   let timer = 0;
-  let silent = false;
+  let why = "";
   const listen = () => {
     clearTimeout(timer);
     timer = setTimeout(() => {
-      silent = true;
+      why = "no answer from " + url + " within " + kAnswerSeconds + " s";
       controller.abort();
     }, kAnswerSeconds * 1000);
   };
+  let got = 0;
+  const total = setTimeout(() => {
+    why = "no whole answer from " + url + " within " + kTotalSeconds + " s (" + got + " bytes came)";
+    controller.abort();
+  }, kTotalSeconds * 1000);
   let stage = "fetch";
   listen();
   try {
     const response = await fetch(url, { cache: cacheMode, signal: controller.signal });
     if (!response.ok) return { error: "cannot fetch " + url + " (HTTP " + response.status + ")" };
-    const body = gzipped ? response.body.pipeThrough(new DecompressionStream("gzip")) : response.body;
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, out) {
+        got += chunk.length;
+        if (shown) sayLoading(shown, got);
+        out.enqueue(chunk);
+      },
+    }));
+    const body = gzipped ? counted.pipeThrough(new DecompressionStream("gzip")) : counted;
     const reader = body.getReader();
     const chunks = [];
     let size = 0;
@@ -55,25 +80,37 @@ async function fetchBytes(url, limit, gzipped, cacheMode) {
     }
     return { bytes: bytes };
   } catch (e) {
-    if (silent) return { error: "no answer from " + url + " within " + kAnswerSeconds + " s" };
+    if (why) return { error: why };
     if (stage === "read" && gzipped) return { error: "cannot inflate " + url };
     return { error: "cannot fetch " + url };
   } finally {
     clearTimeout(timer);
+    clearTimeout(total);
   }
 }
 
-// What the loading line says while a fetch waits.
-function sayLoading(what) {
-  $("loading").textContent = "Loading " + what + " (giving up after " + kAnswerSeconds + " s without an answer) ...";
+// A short digest of text or bytes (FNV-1a, 32 bits, as hex): what tells a
+// kept part of a recording that was changed, and the game's code that is
+// not this page's.
+function digestOf(data) {
+  let hash = 0x811c9dc5;
+  const text = typeof data === "string";
+  for (let i = 0; i < data.length; ++i) {
+    hash ^= text ? data.charCodeAt(i) : data[i];
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash.toString(16).padStart(8, "0");
 }
 
 // The page's own files, gzipped on the server: quibo.js (run as a script),
 // quibo.wasm and the data files, each fetched once for the page's life.
+// The packer names the build in this script and in quibo.js, with the
+// digest of the quibo.wasm it goes with: a page never runs a game's code of
+// another build (a server half way through an update has both).
 async function loadGameCode() {
   const script = await fetchBytes("quibo.js.gz", kMaxPageFileBytes, true, "no-cache");
   if (script.error) return script.error;
-  const code = await fetchBytes("quibo.wasm.gz", kMaxPageFileBytes, true, "no-cache");
+  const code = await fetchBytes("quibo.wasm.gz", kMaxPageFileBytes, true, "no-cache", "the game");
   if (code.error) return code.error;
   const ran = await new Promise((resolve) => {
     const element = document.createElement("script");
@@ -83,6 +120,16 @@ async function loadGameCode() {
     document.body.appendChild(element);
   });
   if (!ran) return "quibo.js does not run in this browser";
+  const page = typeof kPageBuild === "string" ? kPageBuild : "";
+  const module = typeof kModuleBuild === "string" ? kModuleBuild : "none";
+  if (page && module !== page) {
+    return "this page is of version " + page + " and the game's code (quibo.js) of version " + module +
+           ": the server is being updated, or holds two versions; reload the page in a while";
+  }
+  if (page && digestOf(code.bytes) !== kModuleWasm) {
+    return "quibo.wasm is not the one this page's version " + page + " goes with: the server is being updated," +
+           " or holds two versions; reload the page in a while";
+  }
   wasmBinary = code.bytes;
   return "";
 }
@@ -180,136 +227,256 @@ const Settings = {
   },
 };
 
-// The demo being recorded, kept in the browser's storage up to its last
-// whole checkpoint as it grows (what the replay tool verifies), so a reload,
-// a closed tab or a crash loses at most the last second. Each recording is
-// an entry (its tick and chunk count) and its chunks, appended as they come.
-// The next load offers what a game that never ended left behind.
-const kRecordingPrefix = "quibo.recording.";
+// The demo being recorded, kept in the browser's database as it grows:
+// whenever the game's recorder has written (every half second, and so with
+// every checkpoint, one a second) its whole new lines go in as the next part
+// of the recording, the part and the entry that counts it in one
+// transaction, so a reload, a closed tab or a killed browser loses at most
+// the last second and never leaves a part half written. Each recording is
+// its own tab's: the tab holds a lock of the recording's name while it
+// records, and only a recording that no open tab holds is offered. The next
+// load checks each against the game and offers what verifies.
 const kRecordPath = "/demos/record.txt";
+const kCheckPath = "/demos/check.txt";
+const kRecordingLock = "quibo.recording.";
+const kSavePeriodMs = 100;
+// Where the browser has no locks, a recording written to this recently is
+// taken for one an open tab is making.
+const kLiveMs = 5000;
+
+// The database: "recordings" holds each recording's entry by its id
+// ({parts, ticks, at}), "parts" its parts by [id, n] ({text, size, digest}).
+const Store = {
+  db: null,
+  open() {
+    if (this.db) return Promise.resolve(this.db);
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open("quibo", 1);
+      } catch (e) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore("recordings");
+        request.result.createObjectStore("parts");
+      };
+      request.onsuccess = () => {
+        this.db = request.result;
+        resolve(this.db);
+      };
+      request.onerror = request.onblocked = () => resolve(null);
+    });
+  },
+  // One transaction, written through to the disk: all its writes or none.
+  // Its result, or {error}.
+  async run(mode, work) {
+    const db = await this.open();
+    if (!db) return { error: "the browser gives the page no storage" };
+    return new Promise((resolve) => {
+      const result = {};
+      let tx;
+      try {
+        tx = db.transaction(["recordings", "parts"], mode, { durability: "strict" });
+        work(tx.objectStore("recordings"), tx.objectStore("parts"), result);
+      } catch (e) {
+        resolve({ error: String(e) });
+        return;
+      }
+      tx.oncomplete = () => resolve(result);
+      tx.onabort = () => resolve({ error: tx.error ? tx.error.name : "the write was given up" });
+    });
+  },
+};
+
+// The ids of the recordings open tabs hold, or null where the browser has no locks.
+async function heldRecordings() {
+  if (!navigator.locks || !navigator.locks.query) return null;
+  try {
+    const state = await navigator.locks.query();
+    return new Set(state.held.concat(state.pending).map((lock) => lock.name)
+      .filter((name) => name.startsWith(kRecordingLock)).map((name) => name.slice(kRecordingLock.length)));
+  } catch (e) {
+    return null;
+  }
+}
+
+// The number of ticks the lines of a demo's text run.
+function ticksIn(text) {
+  let ticks = 0;
+  for (const match of text.matchAll(/^tick(?: (\d+))?$/gm)) ticks += match[1] ? Number(match[1]) : 1;
+  return ticks;
+}
+
 const Keeper = {
   id: "",
   read: 0,        // bytes of the recorder's file read so far
-  pending: "",    // read but not yet kept: after the last whole checkpoint
-  chunks: 0,
-  tick: 0,
+  pending: "",    // read but not yet kept: after the last whole line
+  parts: 0,
+  ticks: 0,
   timer: 0,
   decoder: null,
   full: false,
+  busy: false,
+  saving: Promise.resolve(),  // the writes, one after another
+  release: null,  // lets go of the lock of the recording
 
   begin() {
-    this.id = Date.now().toString(36);
+    this.id = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 10);
     this.read = 0;
     this.pending = "";
-    this.chunks = 0;
-    this.tick = 0;
+    this.parts = 0;
+    this.ticks = 0;
     this.full = false;
+    this.busy = false;
     this.decoder = new TextDecoder();
-    this.timer = setInterval(() => this.save(), 250);
+    this.saving = this.hold(this.id);
+    this.timer = setInterval(() => this.save(), kSavePeriodMs);
+  },
+  // Resolves once this tab holds the recording's lock (at once without locks).
+  hold(id) {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((held) => {
+      navigator.locks.request(kRecordingLock + id, () => {
+        held();
+        return new Promise((release) => {
+          this.release = release;
+        });
+      }).catch(() => held());
+    });
   },
   // The game has ended: the whole demo is the download now.
   end() {
     if (!this.id) return;
+    const id = this.id;
     this.save();
     clearInterval(this.timer);
-    Keeper.forget(this.id);
     this.id = "";
+    this.saving = this.saving.then(() => Keeper.forget(id)).then(() => {
+      if (this.release) this.release();
+      this.release = null;
+    });
   },
-  save() {
-    if (!this.id || this.full) return;
+  // The recorder's whole new lines, taken from its file.
+  take() {
     let bytes;
     try {
       const size = game.FS.stat(kRecordPath).size;
-      if (size <= this.read) return;
+      if (size <= this.read) return "";
       bytes = new Uint8Array(size - this.read);
       const stream = game.FS.open(kRecordPath, "r");
       game.FS.read(stream, bytes, 0, bytes.length, this.read);
       game.FS.close(stream);
     } catch (e) {
-      return;
+      return "";
     }
     this.read += bytes.length;
     this.pending += this.decoder.decode(bytes, { stream: true });
-    const whole = lastCheckpointEnd(this.pending);
-    if (!whole) return;
-    try {
-      localStorage.setItem(kRecordingPrefix + this.id + "." + this.chunks, this.pending.slice(0, whole.end));
-      localStorage.setItem(kRecordingPrefix + this.id, JSON.stringify({ chunks: this.chunks + 1, tick: whole.tick }));
-    } catch (e) {
-      this.full = true;
-      QuiboPage.showError("the browser's storage is full: the recording is kept there only up to tick " + this.tick +
-                          "; the whole demo is still downloaded when the game ends");
-      return;
-    }
-    this.chunks += 1;
-    this.tick = whole.tick;
-    this.pending = this.pending.slice(whole.end);
+    const end = this.pending.lastIndexOf("\n") + 1;
+    const text = this.pending.slice(0, end);
+    this.pending = this.pending.slice(end);
+    return text;
   },
-  // Recordings left by earlier visits: [{id, tick, text}]. A damaged one is dropped.
-  left() {
-    const found = [];
-    let keys = [];
-    try {
-      for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
-    } catch (e) {
-      keys = [];
-    }
-    for (const key of keys) {
-      const id = key.startsWith(kRecordingPrefix) ? key.slice(kRecordingPrefix.length) : "";
-      if (!id || id.includes(".") || id === this.id) continue;
-      const text = this.text(id);
-      if (text === null) {
-        this.forget(id);
-        continue;
+  save() {
+    if (!this.id || this.full || this.busy) return;
+    const text = this.take();
+    if (!text) return;
+    const id = this.id;
+    const part = this.parts;
+    const ticks = this.ticks + ticksIn(text);
+    this.busy = true;
+    this.saving = this.saving.then(() => Store.run("readwrite", (entries, parts) => {
+      parts.put({ text: text, size: text.length, digest: digestOf(text) }, [id, part]);
+      entries.put({ parts: part + 1, ticks: ticks, at: Date.now() }, id);
+    })).then((result) => {
+      this.busy = false;
+      if (result.error) {
+        this.full = true;
+        QuiboPage.showError("the browser's storage takes no more (" + result.error + "): the recording is kept there" +
+                            " only up to tick " + this.ticks + "; the whole demo is still downloaded when the game ends");
+        return;
       }
-      found.push({ id: id, tick: lastCheckpointEnd(text).tick, text: text });
-    }
-    return found;
+      this.parts = part + 1;
+      this.ticks = ticks;
+    });
   },
-  text(id) {
-    try {
-      const entry = JSON.parse(localStorage.getItem(kRecordingPrefix + id));
-      if (!entry || !Number.isInteger(entry.chunks) || entry.chunks < 1) return null;
+  // Recordings no open tab is writing: [{id, text, damaged}], text being
+  // the parts up to the first missing or changed one.
+  async left() {
+    const held = await heldRecordings();
+    const got = await Store.run("readonly", (entries, parts, result) => {
+      entries.getAllKeys().onsuccess = (e) => { result.ids = e.target.result; };
+      entries.getAll().onsuccess = (e) => { result.entries = e.target.result; };
+      parts.getAllKeys().onsuccess = (e) => { result.partKeys = e.target.result; };
+      parts.getAll().onsuccess = (e) => { result.parts = e.target.result; };
+    });
+    if (got.error) return [];
+    const found = new Map();
+    const of = (id) => {
+      if (!found.has(id)) found.set(id, { id: id, entry: null, parts: new Map() });
+      return found.get(id);
+    };
+    got.ids.forEach((id, i) => { if (typeof id === "string") of(id).entry = got.entries[i]; });
+    got.partKeys.forEach((key, i) => {
+      if (Array.isArray(key) && typeof key[0] === "string" && Number.isInteger(key[1])) of(key[0]).parts.set(key[1], got.parts[i]);
+    });
+    const left = [];
+    for (const recording of found.values()) {
+      const entry = recording.entry;
+      if (recording.id === this.id || (held && held.has(recording.id))) continue;
+      if (!held && entry && Number(entry.at) > Date.now() - kLiveMs) continue;
+      const count = entry && Number.isInteger(entry.parts) && entry.parts > 0 ? entry.parts : -1;
       let text = "";
-      for (let i = 0; i < entry.chunks; ++i) {
-        const chunk = localStorage.getItem(kRecordingPrefix + id + "." + i);
-        if (chunk === null) return null;
-        text += chunk;
+      let n = 0;
+      for (;; ++n) {
+        const part = recording.parts.get(n);
+        if (!part || typeof part.text !== "string" || part.size !== part.text.length ||
+            part.digest !== digestOf(part.text) || !part.text.endsWith("\n")) break;
+        text += part.text;
       }
-      const whole = lastCheckpointEnd(text);
-      return text.startsWith("# quibo demo version ") && whole && whole.end === text.length ? text : null;
-    } catch (e) {
-      return null;
+      left.push({ id: recording.id, text: text, damaged: n !== count || recording.parts.size !== n });
     }
+    return left;
   },
   forget(id) {
-    try {
-      const keys = [];
-      for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
-      for (const key of keys) if (key === kRecordingPrefix + id || key.startsWith(kRecordingPrefix + id + ".")) localStorage.removeItem(key);
-    } catch (e) {
-      // no storage: nothing was kept
-    }
+    return Store.run("readwrite", (entries, parts) => {
+      entries.delete(id);
+      parts.delete(IDBKeyRange.bound([id, 0], [id, Infinity]));
+    });
   },
-  // The page's offer of each recording left behind: download it, or discard it.
-  offer() {
+  // Forgets a recording once no tab holds it.
+  forgetUnheld(id) {
+    if (!navigator.locks) return this.forget(id);
+    return navigator.locks.request(kRecordingLock + id, { ifAvailable: true }, (lock) => lock ? this.forget(id) : null);
+  },
+  // The page's offer of each recording left behind, what of it verifies:
+  // download it, or discard it. One of which nothing verifies is dropped.
+  // True when the game was used for the checks (the page starts a new one).
+  async offer() {
     const list = $("unfinished-list");
     list.textContent = "";
-    for (const recording of this.left()) {
+    const left = await this.left();
+    if (left.length) $("loading").textContent = "Checking the demos that earlier visits recorded ...";
+    for (const recording of left) {
+      const kept = await keptPart(recording.text, recording.damaged);
+      if (kept === null) await this.forgetUnheld(recording.id);
+      if (!kept) continue;
       const item = document.createElement("li");
       const text = document.createElement("span");
-      text.textContent = "A recorded demo whose game did not end, kept up to tick " + recording.tick + ". ";
+      text.textContent = "A recorded demo whose game did not end, kept up to tick " + kept.tick +
+                         (kept.damaged ? "; the rest was damaged. " : ". ");
       const download = document.createElement("a");
       download.className = "button";
       download.textContent = "Download it";
       download.download = "quibo-demo-unfinished.txt";
-      download.href = URL.createObjectURL(new Blob([recording.text], { type: "text/plain" }));
+      download.href = URL.createObjectURL(new Blob([kept.text], { type: "text/plain" }));
       const discard = document.createElement("button");
       discard.type = "button";
       discard.className = "button";
       discard.textContent = "Discard it";
       const done = (what) => {
-        this.forget(recording.id);
+        this.forgetUnheld(recording.id);
         text.textContent = what;
         discard.remove();
         if (what !== "Downloaded.") download.remove();
@@ -320,18 +487,83 @@ const Keeper = {
       list.appendChild(item);
     }
     $("unfinished").hidden = !list.childElementCount;
+    return left.length > 0;
   },
 };
 
-// The end of the last whole checkpoint line in text and its tick, or null.
-function lastCheckpointEnd(text) {
+// Every whole checkpoint line in text: [{end, tick}]. Each match ends where
+// it takes the line's newline, which the next line's match starts from, so
+// two checkpoint lines one right after the other are both found.
+function checkpointLines(text) {
   const pattern = /(?:^|\n)# checkpoint (\d+) [^\n]*\n/g;
-  let last = null;
+  const found = [];
   for (let match; (match = pattern.exec(text));) {
-    last = { end: match.index + match[0].length, tick: Number(match[1]) };
-    pattern.lastIndex = last.end - 1;
+    found.push({ end: match.index + match[0].length, tick: Number(match[1]) });
+    pattern.lastIndex = match.index + match[0].length - 1;
   }
-  return last;
+  return found;
+}
+
+// Text cut back to its last checkpoint line that ends by at, or null.
+function cutToCheckpoint(text, at) {
+  const lines = checkpointLines(text).filter((line) => line.end <= at);
+  if (!lines.length) return null;
+  const last = lines[lines.length - 1];
+  return { text: text.slice(0, last.end), tick: last.tick };
+}
+
+// Where line (counted from 1) of text starts.
+function lineStart(text, line) {
+  let at = 0;
+  for (let n = 1; n < line && at >= 0; ++n) at = text.indexOf("\n", at) + 1 || -1;
+  return at < 0 ? text.length : at;
+}
+
+// What of a kept recording the game confirms: {text, tick, damaged}; null
+// when nothing of it does, false when the game cannot check it here. A
+// damaged one is cut back to its last checkpoint the game meets.
+async function keptPart(text, damaged) {
+  while (text) {
+    const result = await checkDemo(text);
+    if (result.code === 3) return false;
+    if (result.code === 0 && !damaged) return { text: text, tick: result.ticks, damaged: false };
+    // Whatever is wrong is at the line the check stopped at, or after the
+    // last part that was whole: back to the checkpoint before it. A line
+    // that cannot be read stops the check before any play, so what is left
+    // is checked again; every checkpoint before a failed one was met.
+    const cut = cutToCheckpoint(text, result.code === 0 ? text.length : lineStart(text, result.line));
+    if (!cut) return null;
+    if (result.code !== 2) return { text: cut.text, tick: cut.tick, damaged: true };
+    if (cut.text.length >= text.length) return null;
+    text = cut.text;
+    damaged = true;
+  }
+  return null;
+}
+
+// The check of a demo's text against a new game of its own:
+// {code, line, ticks} from the game (3: it could not check it).
+async function checkDemo(text) {
+  const failed = await newGame();
+  if (failed) return { code: 3 };
+  try {
+    game.FS.writeFile(kCheckPath, text);
+  } catch (e) {
+    return { code: 3 };
+  }
+  QuiboPage.checking = true;
+  try {
+    const done = new Promise((resolve) => {
+      QuiboPage.checked = resolve;
+    });
+    game.ccall("WebCheck", "number", ["string"], [kCheckPath]);
+    return await done;
+  } catch (e) {
+    return { code: 3 };
+  } finally {
+    QuiboPage.checking = false;
+    QuiboPage.checked = null;
+  }
 }
 
 // Leaving while a demo records asks first; what it leaves is kept.
@@ -343,8 +575,29 @@ window.addEventListener("beforeunload", (event) => {
 });
 window.addEventListener("pagehide", () => Keeper.save());
 
-// The offline copy: the worker keeps this build's files once the page has them.
-function keepOffline() {
+// The offline copy: the worker keeps this build's files once the page has
+// them. The build the server holds is read past every cache (a copy the
+// browser keeps, or one a server that dates files by their times calls not
+// modified, may be of another build), and its worker registered by the
+// build's name, so the browser takes a new build's worker in the background
+// however the server dates its files. Once a new build's worker has taken
+// over from the one that served this page, the player is told, once, with a
+// button to reload; nothing reloads by itself, so a game plays on.
+function buildOf(url) {
+  return new URL(url).searchParams.get("build") || "";
+}
+async function keepOffline() {
   if (!navigator.serviceWorker) return;
-  navigator.serviceWorker.register("sw.js").catch((e) => console.log("quibo: no offline copy: " + e));
+  const old = navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener("controllerchange", () => {
+    const now = navigator.serviceWorker.controller;
+    if (old && now && buildOf(now.scriptURL) !== buildOf(old.scriptURL)) $("update").hidden = false;
+  });
+  $("update-reload").addEventListener("click", () => location.reload());
+  const got = await fetchBytes("sw.js", 1 << 20, false, "no-store");
+  const build = got.bytes && /^const kBuild="([0-9a-f]+)"/.exec(new TextDecoder().decode(got.bytes.subarray(0, 64)));
+  // None from the server (offline): the copy serves as it is.
+  if (!build) return;
+  navigator.serviceWorker.register("sw.js?build=" + build[1], { updateViaCache: "none" })
+    .catch((e) => console.log("quibo: no offline copy: " + e));
 }
