@@ -8,6 +8,7 @@ usage: survive_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 """
 
 import os
+import json
 import re
 import subprocess
 import sys
@@ -16,7 +17,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from keep_test import PACKER, KeepPageTest, OfflineTest  # noqa: E402
+import keep_test  # noqa: E402
+from keep_test import PACKER, KeepPageTest  # noqa: E402
 from page_harness import ENTER, ESCAPE, TITLE_LOG, cdp, read, write  # noqa: E402
 
 OFFER = "!document.getElementById('unfinished').hidden && !document.getElementById('setup').hidden"
@@ -164,13 +166,19 @@ class DamageTest(SurvivePageTest):
                 changed[n] = parts[n].replace(line, " ".join(words) + "\n", 1)
             else:
                 changed[n] = parts[n].replace(line, "tick 999\n", 1)
-            stop = next(m.start() for m in CHECKPOINT.finditer("".join(changed)) if m.end() > before + match.start())
+            # A change the part's digest shows, and one made to match it,
+            # which only the game can find (where a checkpoint comes after it).
+            stale = {"text": changed[n], "size": len(changed[n]),
+                     "digest": self.value("digestOf(%s)" % json.dumps(parts[n]))}
             cases = [
                 ("missing", parts[:n] + [None] + parts[n + 1:], cut_back(whole, before)),
                 ("cut", parts[:n] + [{"text": parts[n][:len(parts[n]) // 2], "size": len(parts[n]), "digest": ""}]
                  + parts[n + 1:], cut_back(whole, before)),
-                ("changed", changed, cut_back("".join(changed), stop)),
+                ("changed", parts[:n] + [stale] + parts[n + 1:], cut_back(whole, before)),
             ]
+            stops = [m.start() for m in CHECKPOINT.finditer("".join(changed)) if m.end() > before + match.start()]
+            if stops:
+                cases.append(("changed to match its digest", changed, cut_back("".join(changed), stops[0])))
             for what, damaged, expected in cases:
                 with self.subTest(part=n, damage=what):
                     self.store("damaged", damaged)
@@ -203,7 +211,7 @@ class DamageTest(SurvivePageTest):
         self.verify_text("twice.txt", text)
 
 
-class DeployTest(OfflineTest):
+class DeployTest(keep_test.OfflineTest):
     """A new version deployed while the page is open: told, taken at the button, a game left alone."""
 
     test_offline_after_one_load_and_a_new_build_replaces_the_old = None
