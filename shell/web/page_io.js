@@ -401,9 +401,43 @@ const Keeper = {
       this.ticks = ticks;
     });
   },
+  // What earlier versions of the page kept in its local storage (an entry
+  // "quibo.recording.ID" and its chunks "quibo.recording.ID.N") moves into
+  // the database as a recording like the others, and is then taken away.
+  async adoptOld() {
+    const prefix = "quibo.recording.";
+    let keys = [];
+    try {
+      for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
+    } catch (e) {
+      return;
+    }
+    for (const key of keys) {
+      const id = key.startsWith(prefix) ? key.slice(prefix.length) : "";
+      if (!id || id.includes(".")) continue;
+      let chunks = 0;
+      try {
+        const entry = JSON.parse(localStorage.getItem(key));
+        if (entry && Number.isInteger(entry.chunks) && entry.chunks > 0 && entry.chunks < 1e6) chunks = entry.chunks;
+      } catch (e) {
+        // not JSON: its chunks as they are
+      }
+      const owned = keys.filter((k) => k === key || k.startsWith(key + "."));
+      const written = await Store.run("readwrite", (entries, parts) => {
+        let n = 0;
+        for (; localStorage.getItem(key + "." + n) !== null; ++n) {
+          const text = localStorage.getItem(key + "." + n);
+          parts.put({ text: text, size: text.length, digest: digestOf(text) }, ["old-" + id, n]);
+        }
+        entries.put({ parts: Math.max(chunks, n), ticks: 0, at: 0 }, "old-" + id);
+      });
+      if (!written.error) owned.forEach((k) => localStorage.removeItem(k));
+    }
+  },
   // Recordings no open tab is writing: [{id, text, damaged}], text being
   // the parts up to the first missing or changed one.
   async left() {
+    await this.adoptOld();
     const held = await heldRecordings();
     const got = await Store.run("readonly", (entries, parts, result) => {
       entries.getAllKeys().onsuccess = (e) => { result.ids = e.target.result; };

@@ -7,12 +7,18 @@ Run by browser_test.py, or alone:
 usage: survive_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 """
 
-import os
+import gzip
 import json
+import os
 import re
+import shutil
+import socket
 import subprocess
 import sys
+import threading
+import time
 import unittest
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -153,6 +159,15 @@ class DamageTest(SurvivePageTest):
         text, offer = self.offer_or_none()
         self.assertEqual((text, "damaged" in offer), (whole, False))
         self.discard()
+        # What an earlier version of the page kept in its local storage is offered the same.
+        self.value("localStorage.setItem('quibo.recording.old', JSON.stringify({chunks: 2, tick: 0}));"
+                   " localStorage.setItem('quibo.recording.old.0', %s); localStorage.setItem('quibo.recording.old.1', %s)"
+                   % (json.dumps("".join(parts[:2])), json.dumps("".join(parts[2:]))))
+        self.form()
+        text, offer = self.offer_or_none()
+        self.assertEqual((text, "damaged" in offer), (whole, False))
+        self.assertEqual(self.value("Object.keys(localStorage).filter((k) => k.startsWith('quibo.recording.'))"), [])
+        self.discard()
         for n in range(len(parts)):
             before = sum(len(p) for p in parts[:n])
             # A changed checkpoint, or where a part has none a changed tick count:
@@ -255,6 +270,118 @@ class DeployTest(keep_test.OfflineTest):
             self.assertEqual(playing.wait_for("document.body.dataset.exitCode", "the game's end"), "0")
         finally:
             playing.close_tab()
+
+
+class RollBackTest(keep_test.OfflineTest):
+    """An older build put back with its files' times kept is taken all the same."""
+
+    test_offline_after_one_load_and_a_new_build_replaces_the_old = None
+
+    def test_a_build_rolled_back_with_its_times_kept_replaces_the_newer(self):
+        b = self.browser
+        self.form()
+        self.wait_copy()
+        older = os.path.join(self.work, "older")
+        shutil.copytree(self.site, older)
+        first = self.build()
+        # The newer build, dated later, as a deploy dates what it writes.
+        DeployTest.deploy(self)
+        later = time.time() + 100
+        for name in ("index.html", "page.js", "sw.js"):
+            os.utime(os.path.join(self.site, name), (later, later))
+        self.form()
+        self.wait_copy()
+        self.form()
+        self.assertTrue(self.value("!!document.getElementById('second-build')"))
+        # Put back with the older times: a server that dates its files answers
+        # "not modified" to a copy the browser asks about by date.
+        for name in ("index.html", "page.js", "sw.js"):
+            shutil.copy2(os.path.join(older, name), os.path.join(self.site, name))
+        self.assertEqual(self.build(), first)
+        self.form()
+        b.wait_for("!document.getElementById('update').hidden", "the notice")
+        self.wait_copy()
+        self.form()
+        self.assertFalse(self.value("!!document.getElementById('second-build')"))
+
+
+class VersionTest(SurvivePageTest):
+    """A page never runs game code of another version; it says so."""
+
+    def test_game_code_of_another_version_is_refused_with_a_word(self):
+        b = self.browser
+        page_build = re.search(r'kPageBuild="([0-9a-f]+)"', read(os.path.join(self.site, "page.js"))).group(1)
+        cases = [
+            ("quibo.js.gz", lambda data: data.replace(page_build.encode(), b"0" * 16, 1),
+             "Quibo cannot start: this page is of version %s and the game's code (quibo.js) of version %s: the server"
+             " is being updated, or holds two versions; reload the page in a while" % (page_build, "0" * 16)),
+            ("quibo.wasm.gz", lambda data: data + b"\0",
+             "Quibo cannot start: quibo.wasm is not the one this page's version %s goes with: the server is being"
+             " updated, or holds two versions; reload the page in a while" % page_build),
+        ]
+        # Each file written dated later than the last: the page asks the server by date.
+        later = time.time()
+        for name, change, said in cases:
+            with self.subTest(file=name):
+                path = os.path.join(self.site, name)
+                with open(path, "rb") as f:
+                    good = f.read()
+                try:
+                    with open(path, "wb") as f:
+                        f.write(gzip.compress(change(gzip.decompress(good)), mtime=0))
+                    later += 10
+                    os.utime(path, (later, later))
+                    self.start_page()
+                    b.wait_for("document.body.dataset.exitCode", "the refusal")
+                    self.assertEqual(self.value("document.getElementById('failure').textContent"), said)
+                finally:
+                    with open(path, "wb") as f:
+                        f.write(good)
+                    later += 10
+                    os.utime(path, (later, later))
+        self.form()
+
+
+class SlowServerTest(SurvivePageTest):
+    """A server that sends a byte now and then is given up on all the same, the bytes so far shown."""
+
+    def test_a_trickle_is_given_up_on_after_the_total_limit(self):
+        b = self.browser
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(4)
+        stop = threading.Event()
+
+        def trickle():
+            connection, _ = listener.accept()
+            connection.recv(65536)
+            try:
+                connection.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n"
+                                   b"Access-Control-Allow-Origin: *\r\n\r\n")
+                while not stop.wait(1):
+                    connection.sendall(b"#")
+            except OSError:
+                pass
+            connection.close()
+
+        thread = threading.Thread(target=trickle, daemon=True)
+        thread.start()
+        try:
+            url = "http://127.0.0.1:%d/slow.txt" % listener.getsockname()[1]
+            self.start_page("?demo=" + urllib.parse.quote(url, safe=""))
+            waiting = b.wait_for("(t => /bytes so far/.test(t) && t)(document.getElementById('loading').textContent)",
+                                 "the bytes so far")
+            self.assertRegex(waiting, r"^Loading the demo %s: \d+ bytes so far \(giving up after %d s without an"
+                             r" answer or %d s in all\) \.\.\.$" % (re.escape(url), keep_test.ANSWER_SECONDS,
+                                                                  keep_test.TOTAL_SECONDS))
+            b.wait_for("document.body.dataset.exitCode", "the end", limit=keep_test.TOTAL_SECONDS + 180)
+            failure = self.value("document.getElementById('failure').textContent")
+            self.assertRegex(failure, r"^Quibo cannot start: cannot read the demo: no whole answer from %s within %d s"
+                             r" \(\d+ bytes came\)$" % (re.escape(url), keep_test.TOTAL_SECONDS))
+        finally:
+            stop.set()
+            listener.close()
+            thread.join(30)
 
 
 if __name__ == "__main__":
