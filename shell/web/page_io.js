@@ -1,9 +1,10 @@
-// What the page reads and keeps: every fetch with its time limit, the
-// page's own files shipped gzipped, the options in its address checked as
-// the replay tool checks its own, the names the player gave in its messages,
-// the settings of the last game, the demo being recorded kept as it grows,
-// and the worker that keeps the page for offline play. The packer puts this
-// file before page.js, into one script.
+// What the page reads and keeps: every fetch with its time limits, the
+// page's own files shipped gzipped and of its own version, the options in
+// its address checked as the replay tool checks its own, the names the
+// player gave in its messages, the settings of the last game, the demo being
+// recorded kept as it grows and checked by the game before it is offered
+// again, and the worker that keeps the page for offline play and tells of a
+// new version. The packer puts this file before page.js, into one script.
 "use strict";
 
 // A server that says nothing for this long, before its answer or in the
