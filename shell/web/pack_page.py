@@ -99,11 +99,11 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     write(os.path.join(out, "index.html"), read(os.path.join(args.src, "index.html")))
     write(os.path.join(out, "manifest.webmanifest"), read(os.path.join(args.src, "manifest.webmanifest")))
-    # One script: what the page reads and keeps, then the page. The page and
-    # the game's code are stamped with one version, a hash of them both, and
-    # quibo.js with the digest of its quibo.wasm: the page runs no code of
-    # another build.
-    page_source = read(os.path.join(args.src, "page_io.js")) + read(os.path.join(args.src, "page.js"))
+    # One script: what the page reads and keeps, its recordings, then the
+    # page. The page and the game's code are stamped with one version, a hash
+    # of them both, and quibo.js with the digest of its quibo.wasm: the page
+    # runs no code of another build.
+    page_source = b"".join(read(os.path.join(args.src, name)) for name in ("page_io.js", "page_keep.js", "page.js"))
     game_script = minify(args.js)
     wasm = read(args.wasm)
     version = hashlib.sha256(page_source + game_script + wasm).hexdigest()[:16]
