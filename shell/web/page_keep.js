@@ -170,7 +170,7 @@ const Keeper = {
       this.busy = false;
       if (result.error) {
         this.full = true;
-        QuiboPage.showError("the browser's storage takes no more (" + result.error + "): the recording is kept there" +
+        QuiboPage.showError("the browser keeps no more of the recording (" + result.error + "): it is kept there" +
                             " only up to tick " + this.ticks + "; the whole demo is still downloaded when the game ends");
         return;
       }

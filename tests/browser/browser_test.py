@@ -17,8 +17,8 @@ from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS,
                           TAB, UP, PageTest, cdp, full_screen_script, read, traces, write)
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
-from survive_test import (DamageTest, DeployTest, KillTest, RollBackTest, SlowServerTest, TabsTest,  # noqa: F401
-                          VersionTest)
+from survive_test import (DamageTest, DeployTest, FullStorageTest, KillTest, RollBackTest,  # noqa: F401
+                          SlowServerTest, TabsTest, VersionTest)
 
 
 # The result line of a timed demo; its group is the frame count.

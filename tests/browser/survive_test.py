@@ -148,6 +148,25 @@ class KillTest(SurvivePageTest):
                 self.discard()
 
 
+class FullStorageTest(SurvivePageTest):
+    """Storage that takes no more: the page says how far it kept, and the game's demo is whole."""
+
+    def test_a_full_storage_is_said_and_the_demo_still_downloads(self):
+        b = self.browser
+        origin = self.server.url.rstrip("/")
+        b.call("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+        try:
+            self.start_recording()
+            said = b.wait_for("(t => t.includes('keeps no more') && t)(document.getElementById('errors').textContent)",
+                              "the word that storage is full")
+            self.assertRegex(said, r"^the browser keeps no more of the recording \(\w+\): it is kept there only up"
+                             r" to tick 0; the whole demo is still downloaded when the game ends$")
+            self.press(ESCAPE)
+            self.ended_demo()
+        finally:
+            b.call("Storage.overrideQuotaForOrigin", {"origin": origin})
+
+
 class DamageTest(SurvivePageTest):
     """A stored recording damaged in any one part offers the longest part that verifies."""
 
