@@ -10,6 +10,7 @@ usage: survive_test.py PAGE_DIR QUIBO_REPLAY DATA_DIR [unittest options]
 import gzip
 import json
 import os
+import random
 import re
 import shutil
 import socket
@@ -228,6 +229,26 @@ class DamageTest(SurvivePageTest):
                     self.assertIn("kept up to tick %d; the rest was damaged." % tick, offer)
                     self.verify_text("damaged.txt", text)
                     self.discard()
+
+    def test_whatever_is_changed_only_what_verifies_is_offered(self):
+        parts = self.record_parts(4)
+        whole = "".join(parts)
+        rng = random.Random(40)
+        for case in range(24):
+            # One character changed anywhere, the part's digest made to match.
+            at = rng.randrange(len(whole))
+            text = whole[:at] + rng.choice("0123456789abcdef #\nxt") + whole[at + 1:]
+            with self.subTest(case=case, at=at):
+                self.store("changed", [text])
+                self.form()
+                got = self.offer_or_none()
+                if got is None:
+                    self.assertEqual(self.stored(), [[], []])
+                    continue
+                offered, offer = got
+                self.assertTrue(text.startswith(offered))
+                self.verify_text("changed.txt", offered)
+                self.discard()
 
     def test_two_checkpoint_lines_together_are_both_kept_when_cut_back(self):
         parts = self.record_parts(4)
