@@ -97,7 +97,7 @@ const Keeper = {
   full: false,
   busy: false,
   saving: Promise.resolve(),  // the writes, one after another
-  release: null,  // lets go of the lock of the recording
+  releases: new Map(),  // by recording: what lets go of its lock
 
   begin() {
     this.id = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 10);
@@ -118,7 +118,7 @@ const Keeper = {
       navigator.locks.request(kRecordingLock + id, () => {
         held();
         return new Promise((release) => {
-          this.release = release;
+          this.releases.set(id, release);
         });
       }).catch(() => held());
     });
@@ -131,8 +131,9 @@ const Keeper = {
     clearInterval(this.timer);
     this.id = "";
     this.saving = this.saving.then(() => Keeper.forget(id)).then(() => {
-      if (this.release) this.release();
-      this.release = null;
+      const release = this.releases.get(id);
+      this.releases.delete(id);
+      if (release) release();
     });
   },
   // The recorder's whole new lines, taken from its file.
