@@ -16,6 +16,9 @@ constexpr GLuint kPrizeList = 3;
 
 // Viewport, projection, light and the switches that stay on for the run.
 void InitGL();
+// The light's diffuse colour from diffuseLevel, which the player's brighter
+// and darker move.
+void SetLightLevel();
 // kArenaList: the arena box and the translucent box in the ceiling.
 void BuildArena();
 // Scratch model for loading the props; empty again once LoadProps returns.

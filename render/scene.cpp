@@ -50,6 +50,10 @@ void InitGL() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 }
 
+void SetLightLevel() {
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuseLevel);
+}
+
 namespace {
 
 // Loads a model, scales its largest extent to size about its own origin and

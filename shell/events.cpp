@@ -3,32 +3,34 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "gl/gl.h"
 #include "render/render.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "shell/timedemo.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
+int resultsByScript = 0;
 
 namespace {
 
 // Holds room for either text (both are under 50 characters).
 constexpr int kTextSize = 255;
 
+// The flag each held key holds, in the order of kHeldKeys.
+int GameState::* const kKeyFlags[] = {&GameState::keyLeft,  &GameState::keyUp, &GameState::keyRight,
+                                      &GameState::keyDown,  &GameState::keyCtrl, &GameState::keyZ,
+                                      &GameState::keyX};
+static_assert(sizeof kKeyFlags / sizeof kKeyFlags[0] == kHeldKeyCount, "a flag for every held key");
+
 // The flag a virtual key holds, or null for a key the game doesn't use.
 int* KeyFlag(int virtualKey) {
-    switch (virtualKey) {
-        case VK_LEFT: return &game.keyLeft;
-        case VK_UP: return &game.keyUp;
-        case VK_RIGHT: return &game.keyRight;
-        case VK_DOWN: return &game.keyDown;
-        case VK_CONTROL: return &game.keyCtrl;
-        case VK_Z: return &game.keyZ;
-        case VK_X: return &game.keyX;
-        default: return nullptr;
+    for (int i = 0; i < kHeldKeyCount; ++i) {
+        if (kHeldKeys[i] == virtualKey) return &(game.*kKeyFlags[i]);
     }
+    return nullptr;
 }
 
 // Only red is tested; the three colour channels always move together. The
@@ -37,14 +39,14 @@ void Brighter() {
     if (diffuseLevel[0] < 1.0f) {
         for (int i = 0; i < 3; ++i) diffuseLevel[i] += 0.1f;
     }
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuseLevel);
+    SetLightLevel();
 }
 
 void Darker() {
     if (diffuseLevel[0] > 0.0f) {
         for (int i = 0; i < 3; ++i) diffuseLevel[i] -= 0.1f;
     }
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuseLevel);
+    SetLightLevel();
 }
 
 void SetKey(int virtualKey, int held) {
@@ -81,7 +83,6 @@ void PlayDemoTimer(int seen) {
     while (NextDemoCommand(&command, &exitCode)) {
         if (command.event == DemoEvent::Tick) {
             RunTimerTick(seen);
-            PlayedDemoTick();
             TimedemoFrameShown();
             return;
         }
@@ -176,7 +177,7 @@ void EndGame(int exitCode) {
     PlatformShowCursor();
     PlatformStopTimer();
     // A timed demo's result comes once the game has stopped.
-    exitCode = FinishTimedemo(exitCode);
+    exitCode = FinishTimedemo(exitCode, DemoPlayedToEnd());
     // A recording that lost its end says so in the exit code.
     PlatformQuit(exitCode == 0 && DemoRecordingFailed() ? 1 : exitCode);
 }
@@ -222,6 +223,15 @@ void SetPaused(int on) {
 
 int GamePaused() {
     return paused;
+}
+
+void ResetEventState() {
+    screenWidth = 0;
+    screenHeight = 0;
+    resultsByScript = 0;
+    resultsOpen = 0;
+    resultsText[0] = '\0';
+    paused = 0;
 }
 
 const char* ScriptedResultsText() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/demo.h"
+#include "demo/demo.h"
 
 // The game events, platform-free. Key codes are Win32 virtual-key numbers,
 // characters their character codes, as shell/keys.h names them.
@@ -48,6 +48,17 @@ void RunDemoCommand(const DemoCommand& command);
 void RunTimerTick(int seen = 1);
 // The steps of CloseGame, ending the process with the given code.
 void EndGame(int exitCode);
+
+// 1 when the results box's dismissal comes as an event of its own (the `ok`
+// of a demo or script) instead of from a box on the screen, which is then not
+// shown; the game ticks on with the box open until the `ok`. A demo that
+// plays sets it, as does the replay program.
+extern int resultsByScript;
+
+// The events layer as at start-up: no results box open, not paused, no
+// desktop size, the box's dismissal not scripted (for tests, which play many
+// games in one process).
+void ResetEventState();
 
 // The text of a results box that waits for the script's `ok`
 // (resultsByScript), while it is open; null when none is.

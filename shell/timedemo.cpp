@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "demo/demo.h"
 #include "files/files.h"
-#include "shell/demo.h"
 #include "shell/frame_times.h"
 #include "shell/platform.h"
 
@@ -106,11 +106,11 @@ void TimedemoFrameShown() {
     timedemo.lastNs = now;
 }
 
-int FinishTimedemo(int exitCode) {
+int FinishTimedemo(int exitCode, int playedToEnd) {
     if (!timedemo.on || timedemo.finished) return exitCode;
     timedemo.finished = 1;
     // A demo that failed, or was stopped before its end, has no figure.
-    if (exitCode != 0 || !DemoPlayedToEnd()) {
+    if (exitCode != 0 || !playedToEnd) {
         CloseLog();
         return exitCode;
     }

@@ -10,7 +10,7 @@
 // 1 from the start of a timed demo on: the shell runs TimerTick at once after
 // each frame, never waiting on a timer, with no setup dialog.
 int TimedemoRunning();
-// From StartDemo once the demo to time is open: opens the log where one is
+// From the start (shell/options.h) once the demo to time is open: opens the log where one is
 // named (made if missing; what it holds is kept, the result goes after it).
 // 0 to go on, else the exit code (1) after PlatformShowError has said why.
 int StartTimedemo(const char* logPath);
@@ -20,7 +20,8 @@ void ResetTimedemo();
 // frame shown ends the time of one frame.
 void TimedemoTimerEvent();
 void TimedemoFrameShown();
-// From EndGame: where the demo was played to its end, the result line is
-// added to the log and shown. Returns the exit code the game ends with: 1
-// where the line cannot be written or shown (said first), else exitCode.
-int FinishTimedemo(int exitCode);
+// From EndGame, which says whether the demo was played to its end: only then
+// is the result line added to the log and shown. Returns the exit code the
+// game ends with: 1 where the line cannot be written or shown (said first),
+// else exitCode.
+int FinishTimedemo(int exitCode, int playedToEnd);

@@ -136,6 +136,109 @@ std::vector<unsigned char> Convert(const unsigned char* in, GLsizei width, GLsiz
     return out;
 }
 
+// An image being scaled: 16 bits a channel, rows packed.
+struct ScaleImage {
+    GLint width;
+    GLint height;
+    int components;
+    std::vector<unsigned short> pixels;
+};
+
+// Channels a pixel of the format has; 0 for a format the scaling does not take.
+int ScaleComponents(GLenum format) {
+    switch (format) {
+        case GL_RGB: return 3;
+        case GL_RGBA: return 4;
+        case GL_LUMINANCE_ALPHA: return 2;
+        case GL_LUMINANCE: case GL_ALPHA: case GL_RED: case GL_GREEN: case GL_BLUE: return 1;
+        default: return 0;
+    }
+}
+
+ScaleImage WidenRows(const unsigned char* in, GLint width, GLint height, int components, size_t rowIn) {
+    ScaleImage image{width, height, components, std::vector<unsigned short>(static_cast<size_t>(width) * height * components)};
+    for (GLint y = 0; y < height; ++y) {
+        for (GLint k = 0; k < width * components; ++k) {
+            image.pixels[static_cast<size_t>(y) * width * components + k] = static_cast<unsigned short>(in[y * rowIn + k] * 257);
+        }
+    }
+    return image;
+}
+
+// Exactly half the size both ways: each 2 x 2 block averaged.
+void Halve(const ScaleImage& before, ScaleImage* after) {
+    const int components = before.components;
+    const size_t row = static_cast<size_t>(before.width) * components;
+    for (GLint i = 0; i < after->height; ++i) {
+        for (GLint j = 0; j < after->width; ++j) {
+            const unsigned short* s = before.pixels.data() + (2 * i) * row + static_cast<size_t>(2 * j) * components;
+            for (int k = 0; k < components; ++k) {
+                after->pixels[(static_cast<size_t>(i) * after->width + j) * components + k] =
+                    static_cast<unsigned short>((s[k] + s[k + components] + s[k + row] + s[k + row + components] + 2) / 4);
+            }
+        }
+    }
+}
+
+// Any other size: each output pixel the average of the input area it covers,
+// weighted by how much of each input pixel lies in it.
+void BoxFilter(const ScaleImage& before, ScaleImage* after) {
+    const GLint widthIn = before.width;
+    const GLint heightIn = before.height;
+    const GLint widthOut = after->width;
+    const GLint heightOut = after->height;
+    const int components = before.components;
+    const float convy = static_cast<float>(heightIn) / heightOut;
+    const float convx = static_cast<float>(widthIn) / widthOut;
+    const float halfconvx = convx / 2;
+    const float halfconvy = convy / 2;
+    for (GLint i = 0; i < heightOut; ++i) {
+        const float cy = static_cast<float>(convy * (i + 0.5));
+        const float highy = heightIn > heightOut ? cy + halfconvy : static_cast<float>(cy + 0.5);
+        const float lowy = heightIn > heightOut ? cy - halfconvy : static_cast<float>(cy - 0.5);
+        for (GLint j = 0; j < widthOut; ++j) {
+            const float cx = static_cast<float>(convx * (j + 0.5));
+            const float highx = widthIn > widthOut ? cx + halfconvx : static_cast<float>(cx + 0.5);
+            const float lowx = widthIn > widthOut ? cx - halfconvx : static_cast<float>(cx - 0.5);
+            float totals[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            float area = 0.0f;
+            float y = lowy;
+            int yint = static_cast<int>(std::floor(y));
+            while (y < highy) {
+                const int yindex = (yint + heightIn) % heightIn;
+                const float ypercent = highy < yint + 1 ? highy - y : yint + 1 - y;
+                float x = lowx;
+                int xint = static_cast<int>(std::floor(x));
+                while (x < highx) {
+                    const int xindex = (xint + widthIn) % widthIn;
+                    const float xpercent = highx < xint + 1 ? highx - x : xint + 1 - x;
+                    const float percent = xpercent * ypercent;
+                    area += percent;
+                    const size_t at = (static_cast<size_t>(xindex) + static_cast<size_t>(yindex) * widthIn) * components;
+                    for (int k = 0; k < components; ++k) totals[k] += before.pixels[at + k] * percent;
+                    ++xint;
+                    x = static_cast<float>(xint);
+                }
+                ++yint;
+                y = static_cast<float>(yint);
+            }
+            const size_t at = (static_cast<size_t>(j) + static_cast<size_t>(i) * widthOut) * components;
+            for (int k = 0; k < components; ++k) {
+                after->pixels[at + k] = static_cast<unsigned short>((totals[k] + 0.5) / area);
+            }
+        }
+    }
+}
+
+void NarrowRows(const ScaleImage& image, unsigned char* out, size_t rowOut) {
+    const size_t row = static_cast<size_t>(image.width) * image.components;
+    for (GLint y = 0; y < image.height; ++y) {
+        for (size_t k = 0; k < row; ++k) {
+            out[y * rowOut + k] = static_cast<unsigned char>(image.pixels[y * row + k] >> 8);
+        }
+    }
+}
+
 }  // namespace
 
 void Gl11DrawTriangles(const Gl11Vertex* vertices, int count, int texturing) {
@@ -264,88 +367,24 @@ GLint glu11ScaleImage(GLenum format, GLint widthIn, GLint heightIn, GLenum typeI
                       GLint widthOut, GLint heightOut, GLenum typeOut, void* dataOut) {
     if (widthIn == 0 || heightIn == 0 || widthOut == 0 || heightOut == 0) return 0;
     if (widthIn < 0 || heightIn < 0 || widthOut < 0 || heightOut < 0) return GLU_INVALID_VALUE;
-    int components = 0;
-    switch (format) {
-        case GL_RGB: components = 3; break;
-        case GL_RGBA: components = 4; break;
-        case GL_LUMINANCE_ALPHA: components = 2; break;
-        case GL_LUMINANCE: case GL_ALPHA: case GL_RED: case GL_GREEN: case GL_BLUE: components = 1; break;
-        default: return GLU_INVALID_ENUM;
-    }
+    const int components = ScaleComponents(format);
+    if (components == 0) return GLU_INVALID_ENUM;
     if (typeIn != GL_UNSIGNED_BYTE || typeOut != GL_UNSIGNED_BYTE) return GLU_INVALID_ENUM;
     GLint unpackAlignment = 4;
     GLint packAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    const size_t rowIn = Aligned(static_cast<size_t>(widthIn) * components, unpackAlignment);
-    const size_t rowOut = Aligned(static_cast<size_t>(widthOut) * components, packAlignment);
-    std::vector<unsigned short> before(static_cast<size_t>(widthIn) * heightIn * components);
-    const auto* in = static_cast<const unsigned char*>(dataIn);
-    for (GLint y = 0; y < heightIn; ++y) {
-        for (GLint k = 0; k < widthIn * components; ++k) {
-            before[static_cast<size_t>(y) * widthIn * components + k] = static_cast<unsigned short>(in[y * rowIn + k] * 257);
-        }
-    }
-    std::vector<unsigned short> after(static_cast<size_t>(widthOut) * heightOut * components);
+    const ScaleImage before = WidenRows(static_cast<const unsigned char*>(dataIn), widthIn, heightIn, components,
+                                        Aligned(static_cast<size_t>(widthIn) * components, unpackAlignment));
+    ScaleImage after{widthOut, heightOut, components,
+                     std::vector<unsigned short>(static_cast<size_t>(widthOut) * heightOut * components)};
     if (widthIn == widthOut * 2 && heightIn == heightOut * 2) {
-        const size_t row = static_cast<size_t>(widthIn) * components;
-        for (GLint i = 0; i < heightOut; ++i) {
-            for (GLint j = 0; j < widthOut; ++j) {
-                const unsigned short* s = before.data() + (2 * i) * row + static_cast<size_t>(2 * j) * components;
-                for (int k = 0; k < components; ++k) {
-                    after[(static_cast<size_t>(i) * widthOut + j) * components + k] =
-                        static_cast<unsigned short>((s[k] + s[k + components] + s[k + row] + s[k + row + components] + 2) / 4);
-                }
-            }
-        }
+        Halve(before, &after);
     } else {
-        const float convy = static_cast<float>(heightIn) / heightOut;
-        const float convx = static_cast<float>(widthIn) / widthOut;
-        const float halfconvx = convx / 2;
-        const float halfconvy = convy / 2;
-        for (GLint i = 0; i < heightOut; ++i) {
-            const float cy = static_cast<float>(convy * (i + 0.5));
-            const float highy = heightIn > heightOut ? cy + halfconvy : static_cast<float>(cy + 0.5);
-            const float lowy = heightIn > heightOut ? cy - halfconvy : static_cast<float>(cy - 0.5);
-            for (GLint j = 0; j < widthOut; ++j) {
-                const float cx = static_cast<float>(convx * (j + 0.5));
-                const float highx = widthIn > widthOut ? cx + halfconvx : static_cast<float>(cx + 0.5);
-                const float lowx = widthIn > widthOut ? cx - halfconvx : static_cast<float>(cx - 0.5);
-                float totals[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                float area = 0.0f;
-                float y = lowy;
-                int yint = static_cast<int>(std::floor(y));
-                while (y < highy) {
-                    const int yindex = (yint + heightIn) % heightIn;
-                    const float ypercent = highy < yint + 1 ? highy - y : yint + 1 - y;
-                    float x = lowx;
-                    int xint = static_cast<int>(std::floor(x));
-                    while (x < highx) {
-                        const int xindex = (xint + widthIn) % widthIn;
-                        const float xpercent = highx < xint + 1 ? highx - x : xint + 1 - x;
-                        const float percent = xpercent * ypercent;
-                        area += percent;
-                        const size_t at = (static_cast<size_t>(xindex) + static_cast<size_t>(yindex) * widthIn) * components;
-                        for (int k = 0; k < components; ++k) totals[k] += before[at + k] * percent;
-                        ++xint;
-                        x = static_cast<float>(xint);
-                    }
-                    ++yint;
-                    y = static_cast<float>(yint);
-                }
-                const size_t at = (static_cast<size_t>(j) + static_cast<size_t>(i) * widthOut) * components;
-                for (int k = 0; k < components; ++k) {
-                    after[at + k] = static_cast<unsigned short>((totals[k] + 0.5) / area);
-                }
-            }
-        }
+        BoxFilter(before, &after);
     }
-    auto* out = static_cast<unsigned char*>(dataOut);
-    for (GLint y = 0; y < heightOut; ++y) {
-        for (GLint k = 0; k < widthOut * components; ++k) {
-            out[y * rowOut + k] = static_cast<unsigned char>(after[static_cast<size_t>(y) * widthOut * components + k] >> 8);
-        }
-    }
+    NarrowRows(after, static_cast<unsigned char*>(dataOut),
+               Aligned(static_cast<size_t>(widthOut) * components, packAlignment));
     return 0;
 }
 

@@ -10,10 +10,12 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/options.h"
 #include "shell/platform.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_pad.h"
@@ -174,8 +176,8 @@ int ReadCommandLine(int argc, char** argv) {
             std::printf("quibo %s\n", QUIBO_VERSION);
             return 0;
         }
-        if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--playdemo") == 0 ||
-            std::strcmp(arg, "--timedemo") == 0 || std::strcmp(arg, "--timedemo-log") == 0) {
+        GameOption option;
+        if (FindGameOption(arg, &option)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
             ++i;
         } else if (arg[0] == '-' && arg[1] != '\0') {
@@ -185,11 +187,9 @@ int ReadCommandLine(int argc, char** argv) {
     return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Before any thread starts, so that every one leaves the signals to the watch.
-    StartSignalWatch();
+// The command line, the demo it asks for and the data folder: -1 to go on,
+// else the exit code.
+int StartFromCommandLine(int argc, char** argv) {
     if (const int exitCode = ReadCommandLine(argc, argv); exitCode >= 0) return exitCode;
     GameOptions options;
     char error[kDemoErrorSize];
@@ -200,6 +200,12 @@ int main(int argc, char** argv) {
     // Before the data folder: demo file names are taken from where the program was started.
     if (const int failed = StartDemo(options, "quibo (Linux)")) return failed;
     if (const int failed = EnterDataFolder()) return failed;
+    return -1;
+}
+
+// The settings: a demo's own, or the setup dialog's (its last choice offered
+// again, the new one kept). -1 to go on, else the exit code.
+int ChooseSettings() {
     // The signals have their own watch.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Before the dialog, which a pad can drive too.
@@ -216,7 +222,12 @@ int main(int argc, char** argv) {
     if (setup == SetupEnd::Closed) return 0;
     if (!DemoPlaying()) SaveSettings();
     BeginDemoRecording();
+    return -1;
+}
 
+// The video, the signals that close the game from here on, and the desktop's
+// size. -1 to go on, else the exit code.
+int StartVideo() {
     // Only drivers that put a window on a screen will do: SDL would otherwise
     // fall back to drawing offscreen when there is no display. Wayland only
     // where a compositor is named: its library says on stderr that there is none.
@@ -237,7 +248,12 @@ int main(int argc, char** argv) {
         screenWidth = desktop.w;
         screenHeight = desktop.h;
     }
+    return -1;
+}
 
+// The game's window, its timer, its GL context and picture: -1 to go on,
+// else the exit code.
+int OpenGameWindow() {
     const int* size = game.resolutions[game.resIndex];
     sdlShell.window = CreateGameWindow("Quibo !", size[0], size[1]);
     if (!sdlShell.window) {
@@ -264,6 +280,19 @@ int main(int argc, char** argv) {
     if (!OpenPicture(size[0], size[1], game.bilinear)) {
         return ReportStartFailure("cannot draw the game's picture on %s: %s", DisplayName(), SDL_GetError());
     }
+    return -1;
+}
+
+}  // namespace
+
+// The steps of the Windows start-up, in its order, each of which may end the program.
+int main(int argc, char** argv) {
+    // Before any thread starts, so that every one leaves the signals to the watch.
+    StartSignalWatch();
+    if (const int exitCode = StartFromCommandLine(argc, argv); exitCode >= 0) return exitCode;
+    if (const int exitCode = ChooseSettings(); exitCode >= 0) return exitCode;
+    if (const int exitCode = StartVideo(); exitCode >= 0) return exitCode;
+    if (const int exitCode = OpenGameWindow(); exitCode >= 0) return exitCode;
 
     StartReport report;
     if (!StartGame(&report)) return ReportModelFailure(report);

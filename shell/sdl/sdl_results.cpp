@@ -13,7 +13,6 @@
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_results.h"
 #include "shell/sdl/sdl_setup.h"
-#include "shell/sdl/sdl_window.h"
 
 namespace {
 
@@ -110,9 +109,9 @@ void CloseResultsBox(ResultsBox* box) {
     SyncFltkDisplay();
 }
 
-void RunResultsBox(const char* text, const char* caption) {
+void RunResultsBox(const char* text, const char* caption, SDL_Window* owner) {
     ResultsBox box;
-    OpenResultsBox(&box, text, caption, sdlShell.window);
+    OpenResultsBox(&box, text, caption, owner);
     // The game window takes no commands while the box is up; releases
     // still count, so no key stays held after the box. A pad's OK is the box's.
     PadPressesTaken(0);

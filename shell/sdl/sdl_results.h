@@ -18,5 +18,6 @@ void OpenResultsBox(ResultsBox* box, const char* text, const char* caption, SDL_
 // Serves the box's pending events without waiting; returns 1 while it is still open.
 int ResultsBoxOpen(ResultsBox* box);
 void CloseResultsBox(ResultsBox* box);
-// Runs the box until it is dismissed, the game ticking and drawing meanwhile.
-void RunResultsBox(const char* text, const char* caption);
+// Runs the box over its owner until it is dismissed, the game ticking and
+// drawing meanwhile.
+void RunResultsBox(const char* text, const char* caption, SDL_Window* owner);

@@ -314,7 +314,7 @@ void PlatformSetTitle(const char* text) {
 }
 
 void PlatformShowResults(const char* text, const char* caption) {
-    RunResultsBox(text, caption);
+    RunResultsBox(text, caption, sdlShell.window);
 }
 
 // Full screen is the desktop's own: the display's mode was never changed.

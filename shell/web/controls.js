@@ -83,9 +83,9 @@ const Touch = {
   },
 };
 
-// The pad's line: the first pad in the standard layout is the game's (it is
-// read once a tick by the game itself); while one is there the touch buttons
-// give way to it.
+// The pad's line: it names the first pad in the standard layout (the game
+// itself reads up to four of them, once a tick); while one is there the touch
+// buttons give way to it.
 let shownPadLine = null;
 function watchPads() {
   let pads = [];

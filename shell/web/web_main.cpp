@@ -10,10 +10,12 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/options.h"
 #include "shell/pace.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "shell/timedemo.h"
 #include "shell/web/web_shell.h"
 

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include "demo/demo.h"
+#include "demo/script.h"
 #include "game/game.h"
-#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
-#include "shell/script.h"
 #include "shell/web/web_shell.h"
 
 int traceRunning = 0;

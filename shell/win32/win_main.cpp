@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "game/game.h"
-#include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/options.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "shell/start.h"
 #include "shell/timedemo.h"
 #include "shell/win32/win_shell.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/demo.h"
-#include "shell/script.h"
+#include "demo/demo.h"
+#include "demo/script.h"
 
 namespace {
 

@@ -20,12 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo.h"
 #include "files/files.h"
 #include "game/game.h"
 #include "render/render.h"
-#include "shell/demo.h"
 #include "shell/events.h"
+#include "shell/options.h"
 #include "shell/platform.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/recording_platform.h"
 #include "tests/support/scene_files.h"

@@ -181,6 +181,29 @@ TEST_F(EventsTest, NewGameResetsScoresRobotsAndPlayerOnly) {
     }
 }
 
+// A test leaves the events as a game left them: a scripted results box open,
+// the pause on, a desktop size. The reset takes them all back, so the next
+// test's new game shows its box and its ticks run.
+TEST_F(EventsTest, TheResetLeavesNoBoxOpenAndNoPause) {
+    resultsByScript = 1;
+    screenWidth = 1280;
+    game.fullScreen = 1;
+    game.playerAlive = 0;
+    CharTyped(' ');
+    ASSERT_NE(ScriptedResultsText(), nullptr);
+    SetPaused(1);
+    ResetEvents();
+    EXPECT_EQ(ScriptedResultsText(), nullptr);
+    EXPECT_FALSE(GamePaused());
+    EXPECT_EQ(resultsByScript, 0);
+    EXPECT_EQ(screenWidth, 0);
+    game.fullScreen = 1;
+    game.playerAlive = 0;
+    CharTyped(' ');
+    EXPECT_THAT(platformCalls, ElementsAre("results Game results: You 0, Robots 0 !"));
+    EXPECT_EQ(game.playerAlive, 1);
+}
+
 TEST_F(EventsTest, EscAndCloseRequestRestoreTheDisplayAndQuit) {
     screenWidth = 1280;
     screenHeight = 1024;

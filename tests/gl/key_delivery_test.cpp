@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/options.h"
+#include "shell/recorder.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/recording_platform.h"
 #include "tests/support/scene_files.h"

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/platform.h"
+#include "shell/player.h"
+#include "shell/recorder.h"
 #include "shell/timedemo.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/recording_platform.h"

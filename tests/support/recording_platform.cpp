@@ -3,9 +3,9 @@
 #include "game/game.h"
 #include "gl/gl.h"
 #include "render/render.h"
-#include "shell/demo.h"
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/options.h"
 #include "shell/platform.h"
 
 std::vector<std::string> platformCalls;
@@ -19,10 +19,7 @@ void ResetEvents() {
     PlaceRobots();
     for (int i = 0; i < 3; ++i) diffuseLevel[i] = 0.4f;
     diffuseLevel[3] = 1.0f;
-    screenWidth = 0;
-    screenHeight = 0;
-    resultsByScript = 0;
-    SetPaused(0);
+    ResetEventState();
     ResetPads();
     platformCalls.clear();
     timerInErrorBox = false;

@@ -21,7 +21,8 @@ BELOW = {
     "texture": ["gl", "files"],
     "vrml": ["texture"],
     "render": ["vrml", "game"],
-    "shell": ["render", "game"],  # the events layer
+    "demo": ["game"],  # the demo format, its readers and the walk
+    "shell": ["render", "demo", "game"],  # the events layer
     "shell/sdl": ["shell"],
     "shell/win32": ["shell"],
     "shell/web": ["shell"],
@@ -51,6 +52,7 @@ SYSTEM = {
     "vrml": STANDARD,
     "texture": STANDARD,
     "render": STANDARD,
+    "demo": STANDARD,
 }
 
 # Includes that break a rule today and are being mended, as (file, include

@@ -10,13 +10,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "demo/demo.h"
+#include "demo/script.h"
 #include "files/files.h"
 #include "game/game.h"
 #include "offscreen/offscreen.h"
 #include "render/render.h"
-#include "shell/demo.h"
 #include "shell/events.h"
-#include "shell/script.h"
+#include "shell/options.h"
 #include "shell/start.h"
 #include "shell/timedemo.h"
 #include "tools/replay/replay_host.h"
@@ -131,11 +132,8 @@ int StartOffscreenGame(const ReplayOptions& options) {
 // A timed demo: the demo plays through the events as in the programs, each
 // tick at once after the frame before, until the game ends.
 int RunTimedemo(ReplayOptions* options) {
-    GameOptions demo;
-    demo.timedemoPath = options->timedemoPath.c_str();
-    if (!options->timedemoLogPath.empty()) demo.timedemoLogPath = options->timedemoLogPath.c_str();
     // Before the data directory: the names are the caller's.
-    if (const int failed = StartDemo(demo, "quibo-replay")) return failed;
+    if (const int failed = StartDemo(options->timed, "quibo-replay")) return failed;
     options->width = game.resolutions[game.resIndex][0];
     options->height = game.resolutions[game.resIndex][1];
     options->fullScreen = game.fullScreen;
@@ -150,7 +148,7 @@ int main(int argc, char** argv) {
     ReplayOptions options;
     if (!ParseReplayOptions(argc, argv, &options)) return 2;
     replayHost.options = &options;
-    if (!options.timedemoPath.empty()) return RunTimedemo(&options);
+    if (options.timed.timedemoPath) return RunTimedemo(&options);
 
     FILE* script = stdin;
     if (!options.scriptPath.empty()) {

@@ -36,12 +36,13 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        GameOption named;
+        const bool timing = FindGameOption(arg, &named) &&
+                            (named == GameOption::Timedemo || named == GameOption::TimedemoLog);
         if (std::strcmp(arg, "--data") == 0 && hasValue) {
             options->dataDir = argv[++i];
-        } else if (std::strcmp(arg, "--timedemo") == 0 && hasValue && argv[i + 1][0] != '\0') {
-            options->timedemoPath = argv[++i];
-        } else if (std::strcmp(arg, "--timedemo-log") == 0 && hasValue && argv[i + 1][0] != '\0') {
-            options->timedemoLogPath = argv[++i];
+        } else if (timing && hasValue && argv[i + 1][0] != '\0') {
+            *GameOptionPath(&options->timed, named) = argv[++i];
         } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
             notTimed = arg;
             const char* value = argv[++i];
@@ -76,8 +77,8 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
             return Fail("more than one script", arg);
         }
     }
-    if (!options->timedemoPath.empty() && notTimed) return Fail("--timedemo plays its demo alone, not with", notTimed);
-    if (options->timedemoPath.empty() && !options->timedemoLogPath.empty()) {
+    if (options->timed.timedemoPath && notTimed) return Fail("--timedemo plays its demo alone, not with", notTimed);
+    if (!options->timed.timedemoPath && options->timed.timedemoLogPath) {
         std::fprintf(stderr, "quibo-replay: --timedemo-log needs --timedemo\n%s\n", kUsage);
         return 0;
     }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/options.h"
+
 // A frame to save: the picture drawn on timer event `tick`.
 struct FrameSave {
     int tick;
@@ -17,10 +19,10 @@ struct ReplayOptions {
     std::vector<FrameSave> saves;
     int verify = 0;          // compare a demo's checkpoints with the game
     std::string scriptPath;  // empty: read the script from stdin; a demo's settings hold
-    // A demo to time instead, with its settings, every checkpoint checked, no
-    // trace: the result line on stdout (and onto the log's end).
-    std::string timedemoPath;
-    std::string timedemoLogPath;
+    // A demo to time instead (timedemoPath, and timedemoLogPath where given),
+    // with its settings, every checkpoint checked, no trace: the result line
+    // on stdout (and onto the log's end). Read by the programs' own names.
+    GameOptions timed;
 };
 
 // Fills options from the command line; 0 after printing a one-line error.

@@ -1,5 +1,5 @@
 // The replay script's reader and the walk of scripts and demos.
-#include "shell/script.h"
+#include "demo/script.h"
 
 #include <cctype>
 #include <cerrno>
@@ -72,11 +72,9 @@ int ReadScriptCommand(ScriptReader* reader, DemoCommand* command, char error[kDe
     std::string word;
     const int got = NextToken(reader, &word, error);
     if (got <= 0) return got;
-    if (word == "close" || word == "ok") {
-        *command = {word == "ok" ? DemoEvent::Ok : DemoEvent::Close, 0};
-        return 1;
-    }
-    if (word == "tick") {
+    const DemoToken* token = FindDemoToken(word.c_str(), reader->line, error);
+    if (!token) return -1;
+    if (token->event == DemoEvent::Tick) {
         *command = {DemoEvent::Tick, 1};
         std::string next;
         const int more = NextToken(reader, &next, error);
@@ -84,7 +82,10 @@ int ReadScriptCommand(ScriptReader* reader, DemoCommand* command, char error[kDe
         if (more == 0) return 1;
         int count = 0;
         if (ParseNumber(next, &count)) {
-            if (count < 1) return Bad(reader, error, "tick count must be at least 1", next);
+            if (count < 1) {
+                std::snprintf(error, kDemoErrorSize, "line %" PRId64 ": %s", reader->line, kTickCountFault);
+                return -1;
+            }
             command->value = count;
         } else {
             reader->pending = next;
@@ -92,22 +93,16 @@ int ReadScriptCommand(ScriptReader* reader, DemoCommand* command, char error[kDe
         }
         return 1;
     }
-    DemoEvent event;
-    if (word == "down") {
-        event = DemoEvent::KeyDown;
-    } else if (word == "up") {
-        event = DemoEvent::KeyUp;
-    } else if (word == "char") {
-        event = DemoEvent::Char;
-    } else {
-        return Bad(reader, error, "unknown command", word);
+    if (!token->takesCode) {
+        *command = {token->event, 0};
+        return 1;
     }
     std::string number;
     const int coded = NextToken(reader, &number, error);
     if (coded < 0) return -1;
     if (coded == 0) return Bad(reader, error, "missing code after", word);
     if (!ParseNumber(number, &command->value)) return Bad(reader, error, "bad code", number);
-    command->event = event;
+    command->event = token->event;
     return 1;
 }
 
@@ -124,8 +119,10 @@ int StartWalk(CommandWalk* walk, FILE* stream, int scripts, int verify, DemoSett
 int NextWalkCommand(CommandWalk* walk, DemoCommand* command, int* exitCode, char error[kDemoErrorSize]) {
     *exitCode = 0;
     for (;;) {
+        if (walk->tickOwed) WalkTicked(walk, walk->line);
         if (walk->ticksLeft > 0) {
             --walk->ticksLeft;
+            walk->tickOwed = 1;
             *command = DemoCommand{DemoEvent::Tick, 1};
             return 1;
         }
@@ -162,4 +159,5 @@ int NextWalkCommand(CommandWalk* walk, DemoCommand* command, int* exitCode, char
 
 void WalkTicked(CommandWalk* walk, char line[kTraceLineSize]) {
     TraceTick(&walk->trace, line);
+    walk->tickOwed = 0;
 }

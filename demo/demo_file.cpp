@@ -1,4 +1,4 @@
-// The demo file: the trace its checkpoints hash, and the strict line reader.
+// The demo file: the tokens, the trace its checkpoints hash, and the strict line reader.
 // A demo comes from outside, so every line is checked and nothing it says
 // can make the reader take memory or time beyond the file's own size.
 #include <cinttypes>
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "shell/demo.h"
+#include "demo/demo.h"
 
 int FormatTrace(char* out, int size, std::int64_t tick) {
     const int length = std::snprintf(
@@ -34,6 +34,30 @@ void TraceTick(DemoTrace* trace, char line[kTraceLineSize]) {
     ++trace->tick;
     const int length = FormatTrace(line, kTraceLineSize, trace->tick);
     trace->hash = TraceHash(trace->hash, line, length);
+}
+
+namespace {
+
+const DemoToken kTokens[] = {
+    {"down", DemoEvent::KeyDown, 1}, {"up", DemoEvent::KeyUp, 1}, {"char", DemoEvent::Char, 1},
+    {"tick", DemoEvent::Tick, 0},    {"close", DemoEvent::Close, 0}, {"ok", DemoEvent::Ok, 0},
+};
+
+}  // namespace
+
+const DemoToken& DemoTokenOf(DemoEvent event) {
+    for (const DemoToken& token : kTokens) {
+        if (token.event == event) return token;
+    }
+    return kTokens[0];
+}
+
+const DemoToken* FindDemoToken(const char* word, std::int64_t line, char error[kDemoErrorSize]) {
+    for (const DemoToken& token : kTokens) {
+        if (std::strcmp(word, token.word) == 0) return &token;
+    }
+    std::snprintf(error, kDemoErrorSize, "line %" PRId64 ": unknown token '%.40s'", line, word);
+    return nullptr;
 }
 
 int CheckpointMatches(const DemoCheckpoint& checkpoint, const DemoTrace& trace, int scorePlayer, int scoreRobots) {
@@ -132,7 +156,7 @@ int ParseHash(const char* text, std::uint64_t* hash) {
 }
 
 int ParseSize(const char* text, int* resIndex) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kResolutionCount; ++i) {
         char size[24];
         std::snprintf(size, sizeof size, "%dx%d", game.resolutions[i][0], game.resolutions[i][1]);
         if (std::strcmp(text, size) == 0) {
@@ -221,20 +245,8 @@ int ReadCheckpoint(DemoReader* reader, const char* const* words, int count, Demo
 
 int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCommand* command,
                 char error[kDemoErrorSize]) {
-    struct Token {
-        const char* word;
-        DemoEvent event;
-        int takesCode;
-    };
-    static const Token tokens[] = {
-        {"down", DemoEvent::KeyDown, 1}, {"up", DemoEvent::KeyUp, 1}, {"char", DemoEvent::Char, 1},
-        {"tick", DemoEvent::Tick, 0},    {"close", DemoEvent::Close, 0}, {"ok", DemoEvent::Ok, 0},
-    };
-    const Token* token = nullptr;
-    for (const Token& t : tokens) {
-        if (std::strcmp(words[0], t.word) == 0) token = &t;
-    }
-    if (!token) return Fail(error, reader, "unknown token '%.40s'", words[0]);
+    const DemoToken* token = FindDemoToken(words[0], reader->line, error);
+    if (!token) return 0;
     if (reader->ticks == reader->checkpointDue) {
         return Fail(error, reader, "no checkpoint after tick %" PRId64, reader->checkpointDue);
     }
@@ -256,7 +268,7 @@ int ReadCommand(DemoReader* reader, const char* const* words, int count, DemoCom
         return Fail(error, reader, "'tick' takes a count of at most %d", INT_MAX);
     }
     if (count > 2 || (count == 2 && (!ParseNumber(words[1], INT_MAX, &command->value) || command->value < 1))) {
-        return Fail(error, reader, "'tick' takes one count of at least 1");
+        return Fail(error, reader, "%s", kTickCountFault);
     }
     // A checkpoint every 100 ticks keeps the demo honest and its length bound
     // to its size: no run may pass one.

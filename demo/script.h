@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/demo.h"
+#include "demo/demo.h"
 
 // Replay scripts and the one walk of scripts and demos under the demo player,
 // the replay tool and the page's trace mode.
@@ -34,6 +34,8 @@ struct CommandWalk {
     ScriptReader scriptReader;
     DemoTrace trace;
     int ticksLeft = 0;  // of the run being walked
+    int tickOwed = 0;   // a tick given out and not yet traced
+    char line[kTraceLineSize];
 };
 
 // Starts a walk of stream: a demo, whose every line is checked before its
@@ -47,6 +49,8 @@ int StartWalk(CommandWalk* walk, FILE* stream, int scripts, int verify, DemoSett
 // does not meet and 2 for a line that cannot be read, each with its reason in
 // error.
 int NextWalkCommand(CommandWalk* walk, DemoCommand* command, int* exitCode, char error[kDemoErrorSize]);
-// After the game tick of each tick the walk gave: counts it, and leaves its
-// trace line in line.
+// After the game tick of a tick the walk gave: counts it, and leaves its
+// trace line in line. Where nobody asks for the line (a demo that plays), the
+// walk counts the tick itself as it goes on, before it holds anything
+// against the game: one call a tick.
 void WalkTicked(CommandWalk* walk, char line[kTraceLineSize]);

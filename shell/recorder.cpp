@@ -1,8 +1,6 @@
-// Demos in the real programs: the options, the recorder and the player. The
-// shells only pass their command line in; the events layer hands every event
-// to the recorder and takes the events of a demo that plays from the player,
-// so both programs do the same. Neither calls back into the events.
-#include "shell/demo.h"
+// The recorder: the events layer hands it every event the game receives,
+// and it writes them into the demo file, with checkpoints, as play goes.
+#include "shell/recorder.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -11,14 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "game/game.h"
 #include "files/files.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "shell/script.h"
-#include "shell/timedemo.h"
 
 namespace {
 
@@ -59,16 +54,7 @@ struct Recorder {
     std::int64_t lastFlushMs = 0;
 };
 
-struct Player {
-    FILE* file = nullptr;
-    std::string path;
-    CommandWalk walk;  // every checkpoint held against the game
-    int ended = 0;
-    int playedToEnd = 0;
-};
-
 Recorder recorder;
-Player player;
 
 void Say(const char* format, ...) {
     char text[2 * kDemoErrorSize];
@@ -211,57 +197,6 @@ void SetDemoClock(DemoClock clock) {
 
 namespace {
 
-const char* EventWord(DemoEvent event) {
-    switch (event) {
-        case DemoEvent::KeyDown: return "down";
-        case DemoEvent::KeyUp: return "up";
-        case DemoEvent::Char: return "char";
-        case DemoEvent::Tick: return "tick";
-        case DemoEvent::Close: return "close";
-        case DemoEvent::Ok: return "ok";
-    }
-    return "";
-}
-
-// Playing.
-
-// Nothing more is played from here on, and the file is closed. Done before
-// anything is said: the message box of one platform keeps the timer going,
-// and nothing may play behind it.
-void EndPlaying() {
-    player.ended = 1;
-    if (player.file) std::fclose(player.file);
-    player.file = nullptr;
-}
-
-int StartPlaying(const char* path) {
-    player = Player{};
-    std::uint64_t size = 0;
-    FileStatus status;
-    FILE* file = OpenDemoFile(path, &size, &status);
-    if (!file) {
-        Say("cannot read demo file %s: %s", path, FileStatusText(status));
-        return 2;
-    }
-    // The whole demo is checked before the game starts, so a bad line never
-    // shows in the middle of play.
-    char error[kDemoErrorSize];
-    DemoSettings settings;
-    if (!StartWalk(&player.walk, file, 0, 1, &settings, error)) {
-        std::fclose(file);
-        Say("%s: %s", path, error);
-        return 2;
-    }
-    player.file = file;
-    player.path = path;
-    game.resIndex = settings.resIndex;
-    game.bilinear = settings.bilinear;
-    game.fullScreen = settings.fullScreen;
-    // The demo holds the box's dismissal; no box waits for a key.
-    resultsByScript = 1;
-    return 0;
-}
-
 // Why the file at path may not be recorded over, or null when it may: a
 // missing or empty file, or a demo, its whole header read as the player
 // reads it, that no program records into. Any other file is the player's.
@@ -273,6 +208,12 @@ const char* TargetRefusal(const char* path) {
     const int demo = size == 0 || HasDemoHeader(file);
     std::fclose(file);
     return demo ? nullptr : "the file is there and is not a demo; it is left as it is";
+}
+
+}  // namespace
+
+void ResetRecorder() {
+    recorder = Recorder{};
 }
 
 int StartRecording(const char* path, const char* program) {
@@ -317,103 +258,6 @@ int StartRecording(const char* path, const char* program) {
     return 0;
 }
 
-}  // namespace
-
-int resultsByScript = 0;
-
-int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char** path = nullptr;
-        if (std::strcmp(arg, "--record") == 0) path = &options->recordPath;
-        if (std::strcmp(arg, "--playdemo") == 0) path = &options->playPath;
-        if (std::strcmp(arg, "--timedemo") == 0) path = &options->timedemoPath;
-        if (std::strcmp(arg, "--timedemo-log") == 0) path = &options->timedemoLogPath;
-        if (!path) continue;
-        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-            std::snprintf(error, kDemoErrorSize, "%s needs a file name", arg);
-            return 0;
-        }
-        if (*path) {
-            std::snprintf(error, kDemoErrorSize, "%s is given twice", arg);
-            return 0;
-        }
-        *path = argv[++i];
-    }
-    if (options->recordPath && options->playPath) {
-        std::snprintf(error, kDemoErrorSize, "--record and --playdemo cannot be used together");
-        return 0;
-    }
-    if (options->timedemoPath && (options->recordPath || options->playPath)) {
-        std::snprintf(error, kDemoErrorSize, "--timedemo cannot be used with --record or --playdemo");
-        return 0;
-    }
-    if (options->timedemoLogPath && !options->timedemoPath) {
-        std::snprintf(error, kDemoErrorSize, "--timedemo-log needs --timedemo");
-        return 0;
-    }
-    return 1;
-}
-
-int StartDemo(const GameOptions& options, const char* program) {
-    // Nothing of an earlier start (a failed recording) carries over.
-    recorder = Recorder{};
-    player = Player{};
-    ResetTimedemo();
-    if (options.playPath) return StartPlaying(options.playPath);
-    if (options.timedemoPath) {
-        const int failed = StartPlaying(options.timedemoPath);
-        return failed ? failed : StartTimedemo(options.timedemoLogPath);
-    }
-    if (options.recordPath) return StartRecording(options.recordPath, program);
-    return 0;
-}
-
-int StartDemoFromCommandLine(const char* commandLine, const char* program) {
-    // Kept for the whole run: the options point into it.
-    static std::vector<std::string> words;
-    words.assign(1, "quibo");
-    for (const char* p = commandLine; *p != '\0';) {
-        if (*p == ' ' || *p == '\t') {
-            ++p;
-            continue;
-        }
-        std::string word;
-        bool quoted = false;
-        for (; *p != '\0' && (quoted || (*p != ' ' && *p != '\t')); ++p) {
-            if (*p == '"') {
-                quoted = !quoted;
-            } else {
-                word += *p;
-            }
-        }
-        words.push_back(word);
-    }
-    std::vector<const char*> argv;
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    GameOptions options;
-    char error[kDemoErrorSize];
-    if (!ParseGameOptions(static_cast<int>(argv.size()), argv.data(), &options, error)) {
-        PlatformShowError(error);
-        return 2;
-    }
-    return StartDemo(options, program);
-}
-
-std::size_t SkipProgramName(const char* commandLine) {
-    std::size_t at = 0;
-    bool quoted = false;
-    for (; commandLine[at] != '\0'; ++at) {
-        if (commandLine[at] == '"') {
-            quoted = !quoted;
-        } else if (!quoted && (commandLine[at] == ' ' || commandLine[at] == '\t')) {
-            break;
-        }
-    }
-    while (commandLine[at] == ' ' || commandLine[at] == '\t') ++at;
-    return at;
-}
-
 void BeginDemoRecording() {
     if (!recorder.file) return;
     Line("# quibo demo version %d", kDemoVersion);
@@ -425,14 +269,6 @@ void BeginDemoRecording() {
     // The header alone is a demo of no ticks.
     recorder.textWhole = recorder.text.size();
     Flush();
-}
-
-int DemoPlaying() {
-    return player.file != nullptr || player.ended;
-}
-
-int DemoPlayedToEnd() {
-    return player.playedToEnd;
 }
 
 int DemoRecording() {
@@ -451,10 +287,11 @@ void RecordDemoEvent(DemoEvent event, int value) {
     } else {
         WriteTicks();
     }
-    if (event == DemoEvent::KeyDown || event == DemoEvent::KeyUp || event == DemoEvent::Char) {
-        Line("%s %d", EventWord(event), value);
+    const DemoToken& token = DemoTokenOf(event);
+    if (token.takesCode) {
+        Line("%s %d", token.word, value);
     } else {
-        Line("%s", EventWord(event));
+        Line("%s", token.word);
     }
     if (ends) {
         Flush();
@@ -477,28 +314,4 @@ void RecordDemoTick() {
     ++recorder.runTicks;
     if (recorder.trace.tick % kDemoCheckpointTicks == 0) WriteCheckpoint();
     FlushWhenDue();
-}
-
-int NextDemoCommand(DemoCommand* command, int* exitCode) {
-    *exitCode = -1;
-    if (player.ended) return 0;
-    char error[kDemoErrorSize];
-    if (!NextWalkCommand(&player.walk, command, exitCode, error)) {
-        EndPlaying();
-        player.playedToEnd = *exitCode == 0;
-        if (*exitCode != 0) Say("%s: %s", player.path.c_str(), error);
-        return 0;
-    }
-    // The event that ends the game is the last one played.
-    const DemoEvent event = command->event;
-    if (event == DemoEvent::Close || (event == DemoEvent::Char && command->value == kCharEscape)) {
-        EndPlaying();
-        player.playedToEnd = 1;
-    }
-    return 1;
-}
-
-void PlayedDemoTick() {
-    char line[kTraceLineSize];
-    WalkTicked(&player.walk, line);
 }
