@@ -40,6 +40,14 @@ def offered_tick(offer):
     return int(re.search(r"kept up to tick (\d+)[.;]", offer).group(1))
 
 
+def write_bytes(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+    with open(path, "rb") as f:
+        if f.read() != data:
+            raise AssertionError("cannot write " + path)
+
+
 def cut_back(text, at):
     """text up to its last checkpoint line that ends by at ("" for none)."""
     ends = [m.end() for m in CHECKPOINT.finditer(text) if m.end() <= at]
@@ -337,6 +345,7 @@ class RollBackTest(keep_test.OfflineTest):
         # "not modified" to a copy the browser asks about by date.
         for name in ("index.html", "page.js", "sw.js"):
             shutil.copy2(os.path.join(older, name), os.path.join(self.site, name))
+            self.assertEqual(read(os.path.join(self.site, name)), read(os.path.join(older, name)))
         self.assertEqual(self.build(), first)
         self.form()
         b.wait_for("!document.getElementById('update').hidden", "the notice")
@@ -367,16 +376,14 @@ class VersionTest(SurvivePageTest):
                 with open(path, "rb") as f:
                     good = f.read()
                 try:
-                    with open(path, "wb") as f:
-                        f.write(gzip.compress(change(gzip.decompress(good)), mtime=0))
+                    write_bytes(path, gzip.compress(change(gzip.decompress(good)), mtime=0))
                     later += 10
                     os.utime(path, (later, later))
                     self.start_page()
                     b.wait_for("document.body.dataset.exitCode", "the refusal")
                     self.assertEqual(self.value("document.getElementById('failure').textContent"), said)
                 finally:
-                    with open(path, "wb") as f:
-                        f.write(good)
+                    write_bytes(path, good)
                     later += 10
                     os.utime(path, (later, later))
         self.form()
