@@ -35,6 +35,7 @@ struct PropLoad {
     const char* path;
     uint32_t objectCount;
     VRMLCut cut;  // where its file was cut short, if it was
+    VRMLUnread unread;  // what of its file the reader could not use
     int firstSlot;
     int endSlot;
 };

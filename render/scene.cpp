@@ -14,7 +14,7 @@ int wallTexture = 0;
 int flareTexture = 0;
 
 VRMLModel propModel;
-PropLoad propLoads[2] = {{"robot.wrl", 0, VRMLCut::NotCut, 0, 0}, {"score.wrl", 0, VRMLCut::NotCut, 0, 0}};
+PropLoad propLoads[2] = {{"robot.wrl", 0, VRMLCut::NotCut, {}, 0, 0}, {"score.wrl", 0, VRMLCut::NotCut, {}, 0, 0}};
 
 void InitGL() {
     int width = 0;
@@ -61,9 +61,11 @@ namespace {
 int CompileProp(PropLoad* load, float size, GLuint list, VRMLFailure* failure) {
     load->firstSlot = texTable.nextTexSlot;
     load->cut = VRMLCut::NotCut;
+    load->unread = VRMLUnread{};
     if (!VRMLLoad(&propModel, load->path, failure)) return 0;
     load->objectCount = propModel.objectCount;
     load->cut = failure->cut;
+    load->unread = failure->unread;
     load->endSlot = texTable.nextTexSlot;
     const float largest = fMax(fMax(propModel.sizeX, propModel.sizeY), propModel.sizeZ);
     if (largest != 0.0f) {

@@ -39,6 +39,17 @@ void NoteMissingParts(StartWarnings* warnings) {
         // A model cut short is drawn as far as its file goes.
         VRMLCutNote(line, sizeof line, propLoads[i].path, propLoads[i].cut, propLoads[i].objectCount);
         if (line[0] != '\0') AddStartWarning(warnings, line);
+        // What the reader could not use is named instead of "no object": a
+        // file of face sets the reader cannot read is not empty.
+        VRMLUnreadNote(line, sizeof line, propLoads[i].path, propLoads[i].unread, propLoads[i].objectCount);
+        if (line[0] != '\0') {
+            if (propLoads[i].objectCount == 0) {
+                const size_t length = std::strlen(line);
+                std::snprintf(line + length, sizeof line - length, "; %s", kPropsNotDrawn[i]);
+            }
+            AddStartWarning(warnings, line);
+            continue;
+        }
         if (propLoads[i].objectCount != 0) continue;
         std::snprintf(line, sizeof line, "%s: no object in it; %s", propLoads[i].path, kPropsNotDrawn[i]);
         AddStartWarning(warnings, line);

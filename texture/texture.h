@@ -11,7 +11,8 @@
 extern uint32_t bmpWidth;
 extern uint32_t bmpHeight;
 
-// Reads an uncompressed 24-bit BMP and hands its RGB pixels, bottom row first,
+// Reads a 24-bit BMP (uncompressed, or bit fields of the plain masks; the
+// info header of 12, 40, 52, 56, 64, 108 or 124 bytes) and hands its RGB pixels, bottom row first,
 // to ScaleToPow2 for the given slot. 1 when the pixels were handed on, else 0
 // with the reason in bmpFailure.
 int LoadBMP(const char* path, int slot);

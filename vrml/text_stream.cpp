@@ -16,12 +16,86 @@ void LowerText(char* text, size_t size) {
     }
 }
 
-// Whether some "#" of the text does not begin a line.
-bool FindsCommentMark(const char* text, size_t size) {
-    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '#', size - (p - text)))); ++p) {
+// Whether some "#" of [from, end) does not begin a line of the text.
+bool FindsCommentMark(const char* text, const char* from, const char* end) {
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '#', end - p))); ++p) {
         if (p != text && p[-1] != '\n') return true;
     }
     return false;
+}
+
+// The bytes the walk of the text stops at; every other byte passes at once.
+struct SpecialBytes {
+    bool table[256] = {};
+    constexpr SpecialBytes() {
+        const char special[] = "#\"{}[]";
+        for (const char* c = special; *c != '\0'; ++c) table[static_cast<unsigned char>(*c)] = true;
+    }
+};
+constexpr SpecialBytes kSpecial;
+
+bool IsNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The node's kind from the word in front of its "{" (blanks and line ends
+// between them passed over), in the lowered text before brace.
+void CountNode(const char* text, const char* brace, TextStream* stream) {
+    const char* end = brace;
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+    const char* start = end;
+    while (start > text && end - start < 20 && IsNameChar(start[-1])) --start;
+    if (start > text && IsNameChar(start[-1])) return;
+    const size_t length = static_cast<size_t>(end - start);
+    const auto is = [&](const char* name) { return std::strlen(name) == length && std::memcmp(start, name, length) == 0; };
+    if (is("indexedfaceset")) {
+        ++stream->faceSetNodes;
+    } else if (is("cube") || is("sphere") || is("cylinder") || is("cone")) {
+        ++stream->primitiveNodes;
+    } else if (is("transform") || is("translation") || is("rotation") || is("scale") || is("matrixtransform")) {
+        ++stream->transformNodes;
+    }
+}
+
+// What the walk of the text carries from one read to the next: the nodes and
+// lists still open, and whether it stands in a comment or a quoted name.
+// Unmatched closes count for nothing.
+struct OpenState {
+    uint64_t nodes = 0;
+    uint64_t lists = 0;
+    bool comment = false;
+    bool quoted = false;
+};
+
+// Walks [from, end) of the lowered text: comments, quoted names, braces,
+// brackets and the kinds of the nodes opened.
+void WalkText(const char* text, const char* from, const char* end, OpenState* state, TextStream* stream) {
+    const char* p = from;
+    while (p < end) {
+        if (state->comment || state->quoted) {
+            const char* stop = static_cast<const char*>(std::memchr(p, state->comment ? '\n' : '"', end - p));
+            if (!stop) return;
+            state->comment = state->quoted = false;
+            p = stop + 1;
+            continue;
+        }
+        while (p < end && !kSpecial.table[static_cast<unsigned char>(*p)]) ++p;
+        if (p == end) return;
+        switch (*p) {
+            case '#':
+                state->comment = true;
+                break;
+            case '"': state->quoted = true; break;
+            case '{':
+                ++state->nodes;
+                CountNode(text, p, stream);
+                break;
+            case '}': state->nodes -= state->nodes > 0; break;
+            case '[': ++state->lists; break;
+            default: state->lists -= state->lists > 0; break;
+        }
+        ++p;
+    }
 }
 
 // The first occurrence of key in [from, end), or null.
@@ -40,30 +114,42 @@ const char* Search(const char* from, const char* end, const char* key, size_t ke
 TextStreamRead ReadTextStream(FILE* stream, TextStream* text) {
     std::rewind(stream);
     *text = TextStream{};
+    text->mayHoldComments = false;
     size_t capacity = 1 << 16;
     text->text = static_cast<char*>(std::malloc(capacity));
     if (!text->text) return TextStreamRead::NoMemory;
+    // Read a piece at a time and walked while it is still in the cache.
+    constexpr size_t kPiece = size_t(1) << 18;
+    OpenState state;
     for (;;) {
-        text->size += std::fread(text->text + text->size, 1, capacity - text->size, stream);
-        if (text->size < capacity) break;
-        if (capacity == kModelSizeLimit) {
-            // Full at the limit: one byte more and it is no model of ours.
-            if (std::fgetc(stream) != EOF) {
-                FreeTextStream(text);
-                return TextStreamRead::TooLarge;
+        if (text->size == capacity) {
+            if (capacity == kModelSizeLimit) {
+                // Full at the limit: one byte more and it is no model of ours.
+                if (std::fgetc(stream) != EOF) {
+                    FreeTextStream(text);
+                    return TextStreamRead::TooLarge;
+                }
+                break;
             }
-            break;
+            capacity = capacity * 2 < kModelSizeLimit ? capacity * 2 : kModelSizeLimit;
+            char* grown = static_cast<char*>(std::realloc(text->text, capacity));
+            if (!grown) {
+                FreeTextStream(text);
+                return TextStreamRead::NoMemory;
+            }
+            text->text = grown;
         }
-        capacity = capacity * 2 < kModelSizeLimit ? capacity * 2 : kModelSizeLimit;
-        char* grown = static_cast<char*>(std::realloc(text->text, capacity));
-        if (!grown) {
-            FreeTextStream(text);
-            return TextStreamRead::NoMemory;
-        }
-        text->text = grown;
+        const size_t wanted = capacity - text->size < kPiece ? capacity - text->size : kPiece;
+        char* piece = text->text + text->size;
+        const size_t got = std::fread(piece, 1, wanted, stream);
+        LowerText(piece, got);
+        WalkText(text->text, piece, piece + got, &state, text);
+        if (!text->mayHoldComments) text->mayHoldComments = FindsCommentMark(text->text, piece, piece + got);
+        text->size += got;
+        if (got < wanted) break;
     }
-    LowerText(text->text, text->size);
-    text->mayHoldComments = FindsCommentMark(text->text, text->size);
+    // A list lies inside a node but at a file's top; the node is named.
+    text->cut = state.nodes > 0 ? VRMLCut::InNode : state.lists > 0 ? VRMLCut::InList : VRMLCut::NotCut;
     return TextStreamRead::Whole;
 }
 

@@ -17,12 +17,20 @@ struct TextStream {
     // Whether a "#" stands anywhere but at the start of a line: without one
     // no line of the text can be a comment.
     bool mayHoldComments = true;
+    // Where the text ends: inside a node or a list it opened, or neither.
+    VRMLCut cut = VRMLCut::NotCut;
+    // Nodes opened in the text, wherever they stand, by their kind: what a
+    // modeller is told the reader found when it could not use them.
+    uint32_t faceSetNodes = 0;
+    uint32_t primitiveNodes = 0;
+    uint32_t transformNodes = 0;
 };
 
 // What reading a whole stream gave: its text, or why there is none.
 enum class TextStreamRead { Whole, TooLarge, NoMemory };
 
-// Reads stream from its start to its end. A stream of more than
+// Reads stream from its start to its end, and in the same pass finds its
+// cut, its comment marks and its nodes. A stream of more than
 // kModelSizeLimit bytes (never more is held) or one without memory for its
 // text leaves text empty.
 TextStreamRead ReadTextStream(FILE* stream, TextStream* text);

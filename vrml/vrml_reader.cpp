@@ -41,18 +41,17 @@ int ReadText(FILE* file, TextStream* text, VRMLFailure* failure) {
 
 }  // namespace
 
-void VRMLCutNote(char* out, size_t size, const char* path, VRMLCut cut, uint32_t objectCount) {
-    if (cut == VRMLCut::NotCut) {
-        if (size > 0) out[0] = '\0';
-        return;
-    }
-    std::snprintf(out, size, "%s: cut short (it ends inside a %s); %u object%s read", path,
-                  cut == VRMLCut::InList ? "list" : "node", objectCount, objectCount == 1 ? "" : "s");
-}
+namespace {
+
+int CountText(VRMLModel* model, TextStream* text, VRMLFailure* failure);
+void ParseText(VRMLModel* model, TextStream* text);
+
+}  // namespace
 
 int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure) {
     std::snprintf(failure->path, sizeof failure->path, "%s", path);
     failure->cut = VRMLCut::NotCut;
+    failure->unread = VRMLUnread{};
     uint64_t size = 0;
     FILE* stream = OpenRegularFile(path, true, &size);
     if (!stream) return Fail(failure, errno ? std::strerror(errno) : "not a regular file");
@@ -61,13 +60,33 @@ int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure) {
         std::fclose(stream);
         return FailTooLarge(failure);
     }
-    const int read = VRMLCount(model, stream, failure) && VRMLParse(model, stream, failure);
+    // Both passes walk the text that one read of the file gave.
+    TextStream text;
+    const int read = ReadText(stream, &text, failure) && CountText(model, &text, failure);
     std::fclose(stream);
     if (!read) {
+        FreeTextStream(&text);
         VRMLFree(model);
         return 0;
     }
+    ParseText(model, &text);
+    FreeTextStream(&text);
     VRMLBounds(model);
+    return 1;
+}
+
+int VRMLCount(VRMLModel* model, FILE* stream, VRMLFailure* failure) {
+    TextStream text;
+    const int counted = ReadText(stream, &text, failure) && CountText(model, &text, failure);
+    FreeTextStream(&text);
+    return counted;
+}
+
+int VRMLParse(VRMLModel* model, FILE* stream, VRMLFailure* failure) {
+    TextStream text;
+    if (!ReadText(stream, &text, failure)) return 0;
+    ParseText(model, &text);
+    FreeTextStream(&text);
     return 1;
 }
 
@@ -77,22 +96,39 @@ int VRMLLoad(VRMLModel* model, const char* path, VRMLFailure* failure) {
 
 namespace {
 
-// Adds the count of ch on every line through the first one holding "]".
-// 0 when the end of the file came first.
-int CountThroughClose(char* line, TextStream* stream, char ch, uint32_t* n) {
+// Adds the count of commas on every line through the first one holding "]";
+// a line of more than one is several values. 0 when the end of the file came
+// first.
+int CountThroughClose(char* line, TextStream* stream, uint32_t* n, VRMLUnread* unread) {
     while (ReadLine(line, stream)) {
-        *n += CountChar(line, ch);
+        const int commas = CountChar(line, ',');
+        *n += commas;
+        if (commas > 1) unread->findings |= kUnreadSeveralALine;
         if (std::strchr(line, ']') != nullptr) return 1;
     }
     return 0;
 }
 
-// Commas of one pool's list plus one; the list must still be found.
-uint32_t PoolCapacity(char* line, TextStream* stream, const char* node, const char* field, int* open) {
+// Values on the line that holds a node's or a list's keyword are never read.
+void NoteValuesOnKeywordLine(const char* line, const char* field, VRMLUnread* unread) {
+    const char* after = std::strstr(line, field);
+    if (after && std::strpbrk(after + std::strlen(field), "0123456789")) unread->findings |= kUnreadValuesOnKeyword;
+}
+
+// Commas of one pool's list plus one; the list must still be found. A node
+// whose line holds its field keyword too is found, its list not: the search
+// for the keyword starts on the next line.
+uint32_t PoolCapacity(char* line, TextStream* stream, const char* node, const char* field, int* open,
+                      bool* nodeFound, VRMLUnread* unread) {
     uint32_t n = 0;
     RewindText(stream);
-    *open = SeekText(line, stream, node) && SeekText(line, stream, field) &&
-            CountThroughClose(line, stream, ',', &n);
+    *nodeFound = SeekText(line, stream, node);
+    if (*nodeFound) NoteValuesOnKeywordLine(line, node, unread);
+    *open = *nodeFound && SeekText(line, stream, field);
+    if (*open) {
+        NoteValuesOnKeywordLine(line, field, unread);
+        *open = CountThroughClose(line, stream, &n, unread);
+    }
     return n + 1;
 }
 
@@ -105,10 +141,18 @@ GLenum FindCullFace(char* line, TextStream* stream) {
     return HasText(line, "counterclockwise") ? GL_BACK : GL_FRONT;
 }
 
-uint32_t CountFaceSets(char* line, TextStream* stream) {
+uint32_t CountFaceSets(char* line, TextStream* stream, VRMLUnread* unread) {
     uint32_t count = 0;
     while (ReadLine(line, stream)) {
-        if (HasTextAfterStart(line, "indexedfaceset")) ++count;
+        // One search a line: a first occurrence behind the start counts, one
+        // at the start counts only with another behind it.
+        const char* found = std::strstr(line, "indexedfaceset");
+        if (!found) continue;
+        if (found != line || std::strstr(line + 1, "indexedfaceset")) {
+            ++count;
+        } else {
+            unread->findings |= kUnreadUnindented;
+        }
     }
     return count;
 }
@@ -123,9 +167,32 @@ int SeekCoordIndex(char* line, TextStream* stream) {
     return 1;
 }
 
-int CountTriangles(char* line, TextStream* stream, uint32_t* triangles) {
-    return SeekText(line, stream, "indexedfaceset") && SeekCoordIndex(line, stream) &&
-           CountThroughClose(line, stream, '-', triangles);
+// Adds the minus signs of every face line through the first one holding
+// "]"; a line of two is several faces, one with more than three commas before
+// its terminator a face of more than three corners.
+int CountFaceLines(char* line, TextStream* stream, uint32_t* triangles, VRMLUnread* unread) {
+    while (ReadLine(line, stream)) {
+        int minus = 0;
+        int corners = 0;
+        for (const char* c = line; *c != '\0'; ++c) {
+            if (*c == '-') {
+                ++minus;
+            } else if (*c == ',' && minus == 0) {
+                ++corners;
+            }
+        }
+        *triangles += uint32_t(minus);
+        if (minus > 1) unread->findings |= kUnreadSeveralALine;
+        if (corners > 3) unread->findings |= kUnreadPolygons;
+        if (std::strchr(line, ']') != nullptr) return 1;
+    }
+    return 0;
+}
+
+int CountTriangles(char* line, TextStream* stream, uint32_t* triangles, VRMLUnread* unread) {
+    if (!SeekText(line, stream, "indexedfaceset") || !SeekCoordIndex(line, stream)) return 0;
+    NoteValuesOnKeywordLine(line, "coordindex", unread);
+    return CountFaceLines(line, stream, triangles, unread);
 }
 
 // How much memory a model file can make the reader take. Its arrays are
@@ -167,71 +234,45 @@ void* NewArray(uint64_t count, size_t entrySize) {
     return count == 0 ? nullptr : std::calloc(static_cast<size_t>(count), entrySize);
 }
 
-// Where the text ends: the nodes and lists still open there, comments and
-// quoted names passed over. Unmatched closes count for nothing.
-VRMLCut OpenAtEnd(const TextStream& text) {
-    uint64_t nodes = 0;
-    uint64_t lists = 0;
-    bool comment = false;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size; ++i) {
-        const char c = text.text[i];
-        if (comment) {
-            comment = c != '\n';
-        } else if (quoted) {
-            quoted = c != '"';
-        } else if (c == '#') {
-            comment = true;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '{') {
-            ++nodes;
-        } else if (c == '}') {
-            nodes -= nodes > 0;
-        } else if (c == '[') {
-            ++lists;
-        } else if (c == ']') {
-            lists -= lists > 0;
-        }
-    }
-    // A list lies inside a node but at a file's top; the node is named.
-    return nodes > 0 ? VRMLCut::InNode : lists > 0 ? VRMLCut::InList : VRMLCut::NotCut;
-}
-
-// Gives back what the pass made: the model empty, the text freed, why kept.
-int Refuse(VRMLModel* model, TextStream* text, const char* why, VRMLFailure* failure) {
+// Gives back what the pass made: the model empty, why kept.
+int Refuse(VRMLModel* model, const char* why, VRMLFailure* failure) {
     if (!model->objects) model->objectCount = 0;
     VRMLFree(model);
-    FreeTextStream(text);
     return Fail(failure, why);
 }
 
-}  // namespace
-
-int VRMLCount(VRMLModel* model, FILE* file, VRMLFailure* failure) {
-    // Every walk of this pass reads the text that one read of the file gave.
-    TextStream text;
-    if (!ReadText(file, &text, failure)) return 0;
-    failure->cut = OpenAtEnd(text);
+int CountText(VRMLModel* model, TextStream* textStream, VRMLFailure* failure) {
+    TextStream& text = *textStream;
+    failure->cut = text.cut;
+    VRMLUnread& unread = failure->unread;
+    unread = VRMLUnread{};
+    unread.faceSets = text.faceSetNodes;
+    unread.primitives = text.primitiveNodes;
+    unread.transforms = text.transformNodes;
     char line[kLineSize] = {};
     model->cullFace = FindCullFace(line, &text);
-    int open = 0;
-    model->vertexCount = PoolCapacity(line, &text, "coordinate3", "point", &open);
-    model->normalCount = PoolCapacity(line, &text, "normal", "vector", &open);
-    model->texCoordCount = PoolCapacity(line, &text, "texturecoordinate2", "point", &open);
+    int open[3] = {};
+    bool found[3] = {};
+    model->vertexCount = PoolCapacity(line, &text, "coordinate3", "point", &open[0], &found[0], &unread);
+    model->normalCount = PoolCapacity(line, &text, "normal", "vector", &open[1], &found[1], &unread);
+    model->texCoordCount = PoolCapacity(line, &text, "texturecoordinate2", "point", &open[2], &found[2], &unread);
+    for (int i = 0; i < 3; ++i) unread.missingLists[i] = !found[i];
     // Face sets count only after the texture coordinate list.
-    model->objectCount = open ? CountFaceSets(line, &text) : 0;
+    model->objectCount = open[2] ? CountFaceSets(line, &text, &unread) : 0;
+    if (unread.faceSets > 0 && !(found[0] && found[1] && found[2])) unread.findings |= kUnreadNoLists;
+    // The text is lowered: "#VRML V2.0 utf8" reads so.
+    if (text.size >= 10 && std::memcmp(text.text, "#vrml v2.0", 10) == 0) unread.findings |= kUnreadVrml2;
 
     const uint64_t limit = MemoryLimit(text.size);
     uint64_t charged = Charge(model->vertexCount, sizeof(float[3])) + Charge(model->normalCount, sizeof(float[3])) +
                        Charge(model->texCoordCount, sizeof(float[2])) + Charge(model->objectCount, sizeof(VRMLObject));
-    if (charged > limit) return Refuse(model, &text, kTooMuchMemory, failure);
+    if (charged > limit) return Refuse(model, kTooMuchMemory, failure);
     model->vertices = static_cast<float(*)[3]>(NewArray(model->vertexCount, sizeof(float[3])));
     model->normals = static_cast<float(*)[3]>(NewArray(model->normalCount, sizeof(float[3])));
     model->texCoords = static_cast<float(*)[2]>(NewArray(model->texCoordCount, sizeof(float[2])));
     model->objects = static_cast<VRMLObject*>(NewArray(model->objectCount, sizeof(VRMLObject)));
     if (!model->vertices || !model->normals || !model->texCoords || (model->objectCount > 0 && !model->objects)) {
-        return Refuse(model, &text, kNoMemory, failure);
+        return Refuse(model, kNoMemory, failure);
     }
 
     RewindText(&text);
@@ -240,10 +281,10 @@ int VRMLCount(VRMLModel* model, FILE* file, VRMLFailure* failure) {
         VRMLObject& object = model->objects[i];
         object.triangleCount = 0;
         object.transparency = 1.0f;
-        if (reading) reading = CountTriangles(line, &text, &object.triangleCount);
+        if (reading) reading = CountTriangles(line, &text, &object.triangleCount, &unread);
         charged += 3 * Charge(uint64_t(object.triangleCount) * 3, sizeof(int32_t));
     }
-    if (charged > limit) return Refuse(model, &text, kTooMuchMemory, failure);
+    if (charged > limit) return Refuse(model, kTooMuchMemory, failure);
     for (uint32_t i = 0; i < model->objectCount; ++i) {
         VRMLObject& object = model->objects[i];
         const uint64_t indices = uint64_t(object.triangleCount) * 3;
@@ -251,12 +292,13 @@ int VRMLCount(VRMLModel* model, FILE* file, VRMLFailure* failure) {
         object.normalIndex = static_cast<int32_t*>(NewArray(indices, sizeof(int32_t)));
         object.texCoordIndex = static_cast<int32_t*>(NewArray(indices, sizeof(int32_t)));
         if (indices > 0 && (!object.vertexIndex || !object.normalIndex || !object.texCoordIndex)) {
-            return Refuse(model, &text, kNoMemory, failure);
+            return Refuse(model, kNoMemory, failure);
         }
     }
-    FreeTextStream(&text);
     return 1;
 }
+
+}  // namespace
 
 // The second pass fills the arrays that VRMLCount made. Each walk starts
 // from a rewind; one that meets the end of the file stops there and the
@@ -353,12 +395,8 @@ void ReadOtherIndices(VRMLModel* model, const char* key, int32_t* VRMLObject::*f
     }
 }
 
-}  // namespace
-
-int VRMLParse(VRMLModel* model, FILE* file, VRMLFailure* failure) {
-    // Every walk of this pass reads the text that one read of the file gave.
-    TextStream text;
-    if (!ReadText(file, &text, failure)) return 0;
+void ParseText(VRMLModel* model, TextStream* textStream) {
+    TextStream& text = *textStream;
     char line[kLineSize] = {};
     ReadTextures(model, line, &text);
     ReadColours(model, line, &text);
@@ -368,6 +406,6 @@ int VRMLParse(VRMLModel* model, FILE* file, VRMLFailure* failure) {
     ReadVertexIndices(model, line, &text);
     ReadOtherIndices(model, "normalindex", &VRMLObject::normalIndex, line, &text);
     ReadOtherIndices(model, "texturecoordindex", &VRMLObject::texCoordIndex, line, &text);
-    FreeTextStream(&text);
-    return 1;
 }
+
+}  // namespace

@@ -102,3 +102,20 @@ TEST_F(ReportToolTest, AReportThatCannotBeWrittenIsAFailure) {
 }
 
 }  // namespace
+
+// A model of which nothing was read fails the run, its report written all
+// the same, with the line that says what the file holds that the reader
+// could not use; one that holds nothing says so.
+TEST_F(ReportToolTest, AModelOfNoObjectFailsWithWhatItHolds) {
+    WriteFile("exported.wrl", "#VRML V1.0 ascii\nSeparator {\n  Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
+                              "  IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }\n}\n");
+    EXPECT_EQ(Run("exported.wrl"), 1);
+    EXPECT_EQ(ReadFile("stderr.txt"),
+              "quibo-report: exported.wrl: 0 of 1 face set read; found no Normal list, no TextureCoordinate2 list, "
+              "values on a keyword line; the reader needs Coordinate3, Normal and TextureCoordinate2 lists ahead of "
+              "the face sets, a list's values on the lines after its keyword's (quibo-model convert makes it so)\n");
+    EXPECT_EQ(ReadFile("Tessora LOG.txt").rfind("Tessora VRML log file report\n", 0), 0u);
+    WriteFile("empty.wrl", "#VRML V1.0 ascii\n");
+    EXPECT_EQ(Run("empty.wrl"), 1);
+    EXPECT_EQ(ReadFile("stderr.txt"), "quibo-report: empty.wrl: no object in it\n");
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,20 +122,148 @@ TEST_F(TextureTableTest, HandsOnEveryPixelAsRGB) {
     EXPECT_EQ(uploaded.rgb, expected);
 }
 
-TEST_F(TextureTableTest, SignatureAndCompressionAreNotChecked) {
+namespace {
+
+// The picture as ImageMagick decodes the file, bottom row first as the
+// reader hands it on; empty when it cannot.
+std::vector<unsigned char> ReferenceDecode(const std::string& path, uint32_t width, uint32_t height) {
+    const std::string command = "/usr/bin/convert 'bmp:" + path + "' -depth 8 rgb:- 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::vector<unsigned char> topFirst(size_t(width) * height * 3 + 1);
+    const size_t got = std::fread(topFirst.data(), 1, topFirst.size(), pipe);
+    if (pclose(pipe) != 0 || got != topFirst.size() - 1) return {};
+    std::vector<unsigned char> rgb;
+    const size_t row = size_t(width) * 3;
+    for (uint32_t y = height; y-- > 0;) rgb.insert(rgb.end(), topFirst.begin() + y * row, topFirst.begin() + (y + 1) * row);
+    return rgb;
+}
+
+BmpFile Headed(uint32_t headerSize, uint32_t width, int32_t height) {
+    BmpFile f;
+    f.headerSize = headerSize;
+    f.width = width;
+    f.height = height;
+    f.offset = 14 + headerSize;
+    return f;
+}
+
+BmpFile Compressed(uint32_t headerSize, uint32_t compression) {
+    BmpFile f = Headed(headerSize, 4, 2);
+    f.compression = compression;
+    return f;
+}
+
+BmpFile Masked(uint32_t headerSize, uint32_t width, uint32_t red, uint32_t green, uint32_t blue) {
+    BmpFile f = Headed(headerSize, width, 3);
+    f.compression = 3;
+    f.masked = true;
+    if (headerSize == 40) f.offset += 12;
+    f.masks[0] = red;
+    f.masks[1] = green;
+    f.masks[2] = blue;
+    return f;
+}
+
+BmpFile Signed(char first, char second) {
+    BmpFile f = Headed(40, 4, 2);
+    f.signature[0] = first;
+    f.signature[1] = second;
+    return f;
+}
+
+}  // namespace
+
+// Every kind of header an image tool writes for a 24-bit picture: taken
+// with the pixels a reference decoder reads from the same file, or refused
+// with the reason the player is told. The table is printed as it runs.
+TEST_F(TextureTableTest, HeaderKindsTakenAsAReferenceDecodesThemOrRefused) {
+    const char kCompressed[] = "compressed BMP images are not read (this one is ";
     const struct {
-        char signature[2];
-        uint32_t compression;
-    } cases[] = {{{'X', 'Y'}, 0}, {{'B', 'M'}, 1}, {{0, 0}, 3}};
+        const char* what;
+        BmpFile file;
+        const char* refusal;  // null: taken
+    } cases[] = {
+        {"40-byte header", Headed(40, 4, 2), nullptr},
+        {"12-byte header, width 5", Headed(12, 5, 3), nullptr},
+        {"12-byte header, width 1", Headed(12, 1, 2), nullptr},
+        {"12-byte header, width 2", Headed(12, 2, 2), nullptr},
+        {"12-byte header, width 3", Headed(12, 3, 2), nullptr},
+        {"52-byte header", Headed(52, 3, 2), nullptr},
+        {"56-byte header", Headed(56, 3, 2), nullptr},
+        {"64-byte OS/2 header", Headed(64, 3, 2), nullptr},
+        {"108-byte header", Headed(108, 5, 2), nullptr},
+        {"124-byte header", Headed(124, 5, 2), nullptr},
+        {"top-down, width 3", Headed(40, 3, -3), nullptr},
+        {"top-down, 124-byte header", Headed(124, 6, -2), nullptr},
+        {"row padding 0 (width 4)", Headed(40, 4, 3), nullptr},
+        {"row padding 3 (width 5)", Headed(40, 5, 3), nullptr},
+        {"row padding 2 (width 6)", Headed(40, 6, 3), nullptr},
+        {"row padding 1 (width 7)", Headed(40, 7, 3), nullptr},
+        {"bit fields, plain masks, 40-byte header", Masked(40, 5, 0xFF0000u, 0xFF00u, 0xFFu), nullptr},
+        {"bit fields, plain masks, 108-byte header", Masked(108, 3, 0xFF0000u, 0xFF00u, 0xFFu), nullptr},
+        {"bit fields, red and blue swapped", Masked(40, 4, 0xFFu, 0xFF00u, 0xFF0000u),
+         "colour masks other than 8 bits each in order are not read; save it uncompressed"},
+        {"bit fields, 5-6-5 masks", Masked(56, 4, 0xF800u, 0x7E0u, 0x1Fu),
+         "colour masks other than 8 bits each in order are not read; save it uncompressed"},
+        {"RLE8", Compressed(40, 1), "RLE8"},
+        {"RLE4", Compressed(40, 2), "RLE4"},
+        {"JPEG", Compressed(108, 4), "JPEG"},
+        {"PNG", Compressed(124, 5), "PNG"},
+        {"bit fields with alpha", Compressed(56, 6), "bit fields with alpha"},
+        {"OS/2 Huffman", Compressed(64, 3), "Huffman"},
+        {"OS/2 RLE24", Compressed(64, 4), "RLE24"},
+        {"compression 9", Compressed(40, 9), "compressed BMP images are not read (compression 9); save it uncompressed"},
+        {"signature XY", Signed('X', 'Y'), "not a BMP image (it does not begin with \"BM\")"},
+        {"signature BA (an OS/2 bitmap array)", Signed('B', 'A'), "not a BMP image (it does not begin with \"BM\")"},
+        {"signature zero", Signed(0, 0), "not a BMP image (it does not begin with \"BM\")"},
+        {"16-byte OS/2 header", Headed(16, 4, 2), "not a BMP header the reader knows (16 bytes)"},
+        {"negative width -3", Headed(40, uint32_t(-3), 2), "a negative width"},
+        {"negative width, 124-byte header", Headed(124, 0x80000000u, 2), "a negative width"},
+        {"negative height -4 (top-down)", Headed(40, 2, -4), nullptr},
+    };
+    // And an image as ImageMagick compresses it: 8 bits a pixel, run-length
+    // coded (it writes no RLE4).
+    const struct {
+        const char* what;
+        const char* options;
+        const char* kind;
+    } written[] = {{"ImageMagick's RLE8", "-colors 200 -compress RLE", "RLE8"}};
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.what);
+        const std::string path = TestFilePath("compressed.bmp");
+        const std::string command = std::string("/usr/bin/convert -size 16x8 gradient:red-blue ") + w.options +
+                                    " -type Palette 'bmp3:" + path + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(LoadBMP(path.c_str(), 1), 0);
+        std::printf("| %-42s | %s |\n", w.what, bmpFailure);
+        EXPECT_EQ(std::string(bmpFailure), kCompressed + std::string(w.kind) + "); save it uncompressed");
+    }
     for (const auto& c : cases) {
-        BmpFile f = Sized(4, 4);
-        f.signature[0] = c.signature[0];
-        f.signature[1] = c.signature[1];
-        f.compression = c.compression;
-        bmpWidth = 0;
-        EXPECT_EQ(LoadBMP(WriteBmp("unchecked_fields", f).c_str(), 1), 1) << c.compression;
-        EXPECT_EQ(bmpWidth, 4u);
-        EXPECT_EQ(SlotImage(1), TestPicture(4, 4)) << c.compression;
+        SCOPED_TRACE(c.what);
+        // A refused file's pixels are never read: a negative width has none.
+        const std::string path = WriteBmp("kind", c.file, c.refusal ? 0 : -1);
+        bmpFailure[0] = '\0';
+        const int slot = texTable.nextTexSlot;
+        const int taken = LoadBMP(path.c_str(), slot);
+        std::printf("| %-42s | %s |\n", c.what, taken ? "taken, pixels equal to ImageMagick's" : bmpFailure);
+        if (c.refusal) {
+            EXPECT_EQ(taken, 0);
+            // A compression kind alone stands for the whole refusal that names it.
+            const std::string reason = bmpFailure;
+            EXPECT_TRUE(reason == c.refusal || reason == kCompressed + std::string(c.refusal) + "); save it uncompressed")
+                << reason;
+            continue;
+        }
+        ASSERT_EQ(taken, 1);
+        const uint32_t height = c.file.height < 0 ? 0u - uint32_t(c.file.height) : uint32_t(c.file.height);
+        EXPECT_EQ(bmpWidth, c.file.width);
+        EXPECT_EQ(bmpHeight, height);
+        const std::vector<unsigned char> reference = ReferenceDecode(path, c.file.width, height);
+        ASSERT_EQ(reference, TestPicture(c.file.width, height)) << "ImageMagick reads it otherwise";
+        const GLint texWidth = 1 << TexPow2Exponent(c.file.width, 256);
+        const GLint texHeight = 1 << TexPow2Exponent(height, 256);
+        EXPECT_EQ(SlotImage(slot), Rescaled(reference, GLint(c.file.width), GLint(height), texWidth, texHeight));
     }
 }
 

@@ -20,6 +20,13 @@ struct BmpFile {
     uint32_t offset = 54;  // pixel data offset; a gap before it is filled with 0xEE
     char signature[2] = {'B', 'M'};
     bool padRows = true;  // pad each row to a multiple of 4 bytes
+    // The info header's size: 12 is the oldest kind (sizes of 16 bits, no
+    // compression field), 40 the common one, 52 to 124 its later forms.
+    uint32_t headerSize = 40;
+    // Colour masks (red, green, blue) after the 40-byte fields, written when
+    // masked is set or the header is large enough to hold them.
+    bool masked = false;
+    uint32_t masks[3] = {0xFF0000u, 0xFF00u, 0xFFu};
 };
 
 // The test picture: pixel (x, y), y counted from the bottom row, in RGB.
@@ -59,21 +66,36 @@ inline std::vector<unsigned char> BmpBytes(const BmpFile& f, int32_t rows = -1) 
     const uint32_t rowBytes = f.width * 3;
     const uint32_t stride = f.padRows ? (rowBytes + 3) / 4 * 4 : rowBytes;
     const uint32_t written = rows < 0 ? height : uint32_t(rows);
-    const uint32_t start = f.offset > 54 ? f.offset : 54;
+    // The headers' end: the masks of a 40-byte header stand behind it, and
+    // every field written below lies inside it.
+    uint32_t headerEnd = 14 + f.headerSize + (f.headerSize == 40 && f.masked ? 12 : 0);
+    const uint32_t fieldsEnd = f.headerSize == 12 ? 26 : f.masked || f.headerSize >= 52 ? 66 : 54;
+    if (headerEnd < fieldsEnd) headerEnd = fieldsEnd;
+    const uint32_t start = f.offset > headerEnd ? f.offset : headerEnd;
     std::vector<unsigned char> out(start, 0xEE);
     out[0] = static_cast<unsigned char>(f.signature[0]);
     out[1] = static_cast<unsigned char>(f.signature[1]);
     PutU32(out, 2, start + stride * written);
     PutU32(out, 6, 0);
     PutU32(out, 10, f.offset);
-    PutU32(out, 14, 40);
-    PutU32(out, 18, f.width);
-    PutU32(out, 22, uint32_t(f.height));
-    PutU16(out, 26, f.planes);
-    PutU16(out, 28, f.bitCount);
-    PutU32(out, 30, f.compression);
-    PutU32(out, 34, stride * height);
-    for (size_t at = 38; at < 54; ++at) out[at] = 0;
+    PutU32(out, 14, f.headerSize);
+    if (f.headerSize == 12) {
+        PutU16(out, 18, f.width);
+        PutU16(out, 20, uint32_t(f.height));
+        PutU16(out, 22, f.planes);
+        PutU16(out, 24, f.bitCount);
+    } else {
+        PutU32(out, 18, f.width);
+        PutU32(out, 22, uint32_t(f.height));
+        PutU16(out, 26, f.planes);
+        PutU16(out, 28, f.bitCount);
+        PutU32(out, 30, f.compression);
+        PutU32(out, 34, stride * height);
+        for (size_t at = 38; at < 14 + f.headerSize && at < start; ++at) out[at] = 0;
+        if (f.masked || f.headerSize >= 52) {
+            for (int i = 0; i < 3; ++i) PutU32(out, 54 + 4 * size_t(i), f.masks[i]);
+        }
+    }
     for (uint32_t row = 0; row < written; ++row) {
         const uint32_t y = f.height < 0 ? height - 1 - row : row;
         for (uint32_t x = 0; x < f.width; ++x) {

@@ -102,7 +102,7 @@ TEST_F(LoadBMPRefusal, ZeroAndOverflowingSizes) {
                  {4, 0, "zero height", "an image of no pixels"},
                  {0x10000, 0x10000, "3 * 2^32 bytes", "too large"},
                  {0x55555556, 1, "row of 2^32 + 2 bytes", "too large"},
-                 {0xFFFFFFFF, 1, "negative width", "too large"},
+                 {0xFFFFFFFF, 1, "negative width", "a negative width"},
                  {1, INT32_MIN, "most negative height", "too large"}};
     for (const auto& c : cases) {
         BmpFile f;
@@ -114,6 +114,7 @@ TEST_F(LoadBMPRefusal, ZeroAndOverflowingSizes) {
 
 // 3 x 4294585176 x 1431783150 is 2^64 + 201584: a size that wraps to a small
 // buffer, with a file long enough to pass the length check and overfill it.
+// Its width is negative as the field is signed, and refused as that first.
 TEST_F(LoadBMPRefusal, SizeWrappingPast64Bits) {
     BmpFile f;
     f.width = 4294585176u;
@@ -122,7 +123,7 @@ TEST_F(LoadBMPRefusal, SizeWrappingPast64Bits) {
     bytes.resize(bytes.size() + 201584 + 4096, 0x5A);
     const std::string path = TestFilePath("wrapping_size.bmp");
     WriteBytes(path, bytes);
-    ExpectRefused(path, "wrapping size", "too large");
+    ExpectRefused(path, "wrapping size", "a negative width");
 }
 
 TEST_F(LoadBMPRefusal, FilesShorterThanTheirHeaders) {

@@ -120,10 +120,13 @@ int StartOffscreenGame(const ReplayOptions& options) {
         std::fprintf(stderr, "quibo-replay: %s\n", text);
         return 1;
     }
-    // A model cut short plays as far as it goes; it is named once.
+    // A model cut short plays as far as it goes, one the reader could not
+    // wholly use as far as it could; each is named once.
     for (const PropLoad& load : propLoads) {
         char note[512];
         VRMLCutNote(note, sizeof note, load.path, load.cut, load.objectCount);
+        if (note[0] != '\0') std::fprintf(stderr, "quibo-replay: %s\n", note);
+        VRMLUnreadNote(note, sizeof note, load.path, load.unread, load.objectCount);
         if (note[0] != '\0') std::fprintf(stderr, "quibo-replay: %s\n", note);
     }
     return 0;

@@ -32,6 +32,12 @@ int main(int argc, char** argv) {
     char note[512];
     VRMLCutNote(note, sizeof note, argv[1], failure.cut, model.objectCount);
     if (note[0] != '\0') std::fprintf(stderr, "quibo-report: %s\n", note);
+    VRMLUnreadNote(note, sizeof note, argv[1], failure.unread, model.objectCount);
+    if (note[0] != '\0') std::fprintf(stderr, "quibo-report: %s\n", note);
+    // A model of no object is reported all the same, and fails the run: the
+    // game would draw nothing of it.
+    const uint32_t objects = model.objectCount;
+    if (objects == 0 && note[0] == '\0') std::fprintf(stderr, "quibo-report: %s: no object in it\n", argv[1]);
     const int written = VRMLLog(&model);
     const int error = errno;
     VRMLFree(&model);
@@ -41,5 +47,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quibo-report: cannot write Tessora LOG.txt: %s\n", std::strerror(error));
         return 1;
     }
-    return 0;
+    return objects == 0 ? 1 : 0;
 }
