@@ -114,6 +114,10 @@ class TabsTest(SurvivePageTest):
             other.wait_for(OFFER, "the other tab's offer")
             self.assertEqual(other.evaluate("document.querySelectorAll('#unfinished-list li').length"), 1)
             other.evaluate("document.querySelectorAll('#unfinished-list button').forEach((b) => b.click())")
+            # Gone once the database holds the first tab's recording alone.
+            other.wait_for("(async () => (await Store.run('readonly', (entries, parts, result) => {"
+                           " entries.count().onsuccess = (e) => { result.count = e.target.result; }; })).count === 1)()",
+                           "the other tab's recording discarded")
         finally:
             other.close_tab()
         kept = self.value("Keeper.ticks")
