@@ -16,8 +16,17 @@ const kTotalSeconds = 120;
 // None of the page's own files is larger inflated.
 const kMaxPageFileBytes = 16 << 20;
 
-// What a fetch has brought so far, for the loading line.
+// What a fetch has brought so far, for the loading line; loadingCount()
+// counts a fetch's bytes onto it.
 let loadingWhat = "";
+function loadingCount() {
+  const what = loadingWhat;
+  let bytes = 0;
+  return (more) => {
+    bytes += more;
+    sayLoading(what, bytes);
+  };
+}
 function sayLoading(what, bytes) {
   loadingWhat = what;
   const so = bytes ? ": " + (bytes < 10240 ? bytes + " bytes" : Math.round(bytes / 1024) + " KB") + " so far" : "";
@@ -27,9 +36,9 @@ function sayLoading(what, bytes) {
 
 // Reads url whole: {bytes}, or {error} naming url. Gives up after
 // kAnswerSeconds of silence or kTotalSeconds in all, or past limit bytes
-// (after inflating when the file is gzipped); a fetch the loading line
-// names shows its bytes there as they come.
-async function fetchBytes(url, limit, gzipped, cacheMode, shown) {
+// (after inflating when the file is gzipped). counted(bytes), where given,
+// hears of every part as it comes off the wire.
+async function fetchBytes(url, limit, gzipped, cacheMode, counted) {
   const controller = new AbortController();
   let timer = 0;
   let why = "";
@@ -50,14 +59,12 @@ async function fetchBytes(url, limit, gzipped, cacheMode, shown) {
   try {
     const response = await fetch(url, { cache: cacheMode, signal: controller.signal });
     if (!response.ok) return { error: "cannot fetch " + url + " (HTTP " + response.status + ")" };
-    const counted = response.body.pipeThrough(new TransformStream({
-      transform(chunk, out) {
-        got += chunk.length;
-        if (shown) sayLoading(shown, got);
-        out.enqueue(chunk);
-      },
-    }));
-    const body = gzipped ? counted.pipeThrough(new DecompressionStream("gzip")) : counted;
+    let body = response.body.pipeThrough(new TransformStream({ transform(chunk, out) {
+      got += chunk.length;
+      if (counted) counted(chunk.length);
+      out.enqueue(chunk);
+    } }));
+    if (gzipped) body = body.pipeThrough(new DecompressionStream("gzip"));
     const reader = body.getReader();
     const chunks = [];
     let size = 0;
@@ -109,9 +116,9 @@ function digestOf(data) {
 // digest of the quibo.wasm it goes with: a page never runs a game's code of
 // another build (a server half way through an update has both).
 async function loadGameCode() {
-  const script = await fetchBytes("quibo.js.gz", kMaxPageFileBytes, true, "no-cache");
+  const script = await fetchBytes("quibo.js.gz", kMaxPageFileBytes, true, "no-cache", loadProgress);
   if (script.error) return script.error;
-  const code = await fetchBytes("quibo.wasm.gz", kMaxPageFileBytes, true, "no-cache", "the game");
+  const code = await fetchBytes("quibo.wasm.gz", kMaxPageFileBytes, true, "no-cache", loadProgress);
   if (code.error) return code.error;
   const ran = await new Promise((resolve) => {
     const element = document.createElement("script");
@@ -135,13 +142,27 @@ async function loadGameCode() {
   return "";
 }
 
+// The bar under the loading line: the bytes of the game's code and data so
+// far, of the total the build wrote into the bar.
+let loadedBytes = 0;
+function loadProgress(bytes) {
+  loadedBytes += bytes;
+  const bar = $("load-bar");
+  const total = Number(bar.dataset.bytes) || 0;
+  const kb = (n) => Math.round(n / 1024) + " KB";
+  bar.max = Math.max(total, loadedBytes, 1);
+  bar.value = loadedBytes;
+  $("load-bytes").textContent = total ? kb(loadedBytes) + " of " + kb(total) : kb(loadedBytes);
+}
+
 let dataFileCache = null;
 async function dataFiles() {
   if (dataFileCache) return dataFileCache;
   const list = await fetchBytes("data/files.txt", 1 << 16, false, "no-cache");
   const names = list.error ? [] : new TextDecoder().decode(list.bytes).split("\n")
     .filter((name) => /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(name));
-  const files = await Promise.all(names.map((name) => fetchBytes("data/" + name + ".gz", kMaxPageFileBytes, true, "no-cache")));
+  const files = await Promise.all(names.map((name) => fetchBytes("data/" + name + ".gz", kMaxPageFileBytes, true, "no-cache",
+                                                                 loadProgress)));
   dataFileCache = [];
   names.forEach((name, i) => {
     if (files[i].bytes) dataFileCache.push([name, files[i].bytes]);
@@ -198,15 +219,17 @@ function namedText(text) {
   return text;
 }
 
-// The form's settings of the last game; an entry that is not what the page
-// wrote is ignored.
+// The form's settings of the last game, recording a demo with them; an entry
+// that is not what the page wrote is ignored (one from before the page kept
+// the recording records none).
 const kSettingsKey = "quibo.settings";
 const Settings = {
   read() {
     try {
       const kept = JSON.parse(localStorage.getItem(kSettingsKey));
       if (kept && Number.isInteger(kept.size) && kept.size >= 0 && kept.size < 5 &&
-          typeof kept.bilinear === "boolean" && typeof kept.fullScreen === "boolean") return kept;
+          typeof kept.bilinear === "boolean" && typeof kept.fullScreen === "boolean" &&
+          ["boolean", "undefined"].includes(typeof kept.record)) return kept;
     } catch (e) {
       // no storage, or not JSON: the defaults
     }
@@ -218,10 +241,12 @@ const Settings = {
     $("size" + kept.size).checked = true;
     $("bilinear").checked = kept.bilinear;
     $("fullscreen").checked = kept.fullScreen;
+    $("record").checked = !!kept.record;
   },
-  keep(size, bilinear, fullScreen) {
+  keep(size, bilinear, fullScreen, record) {
     try {
-      localStorage.setItem(kSettingsKey, JSON.stringify({ size: size, bilinear: !!bilinear, fullScreen: !!fullScreen }));
+      localStorage.setItem(kSettingsKey, JSON.stringify({ size: size, bilinear: !!bilinear, fullScreen: !!fullScreen,
+                                                          record: !!record }));
     } catch (e) {
       // no storage: nothing is kept
     }
