@@ -19,6 +19,8 @@ from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTes
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
 from screen_test import FullScreenTest, LoadTest, NoticeTest, PadAloneTest, TargetTest, TouchAloneTest  # noqa: F401
 from sound_test import FirstKeyTest, NoAudioTest, SoundTest  # noqa: F401
+from survive_test import (DamageTest, DeployTest, FullStorageTest, KillTest, RollBackTest,  # noqa: F401
+                          SlowServerTest, TabsTest, VersionTest)
 
 
 def short_timedemo(ticks):
