@@ -28,7 +28,7 @@ KeyCharacters CharactersOf(TypingKey key) {
 
 const ControlKey touchKeys[kTouchControls] = {
     {VK_LEFT, 0}, {VK_RIGHT, 0}, {VK_UP, 0}, {VK_DOWN, 0}, {VK_Z, 0}, {VK_X, 0},
-    {0, kCharSpace}, {0, kCharPlus}, {0, kCharMinus},
+    {0, kCharSpace}, {0, kCharPlus}, {0, kCharMinus}, {0, kCharEscape},
 };
 
 }  // namespace
@@ -145,26 +145,27 @@ void Change(unsigned* bits, unsigned bit, int on, const PadControl& control) {
 
 PadControl PadButtonControl(PadButton button) {
     switch (button) {
-        case PadButton::DpadLeft: return {VK_LEFT, 0, 0, 0};
-        case PadButton::DpadRight: return {VK_RIGHT, 0, 0, 0};
-        case PadButton::DpadUp: return {VK_UP, 0, 0, 0};
-        case PadButton::DpadDown: return {VK_DOWN, 0, 0, 0};
-        case PadButton::LeftShoulder: return {VK_Z, 0, 0, 0};
-        case PadButton::RightShoulder: return {VK_X, 0, 0, 0};
-        case PadButton::South: return {0, kCharSpace, 0, 1};
-        case PadButton::Back: return {0, kCharEscape, 0, 0};
-        case PadButton::Start: return {0, 0, 1, 0};
-        default: return {0, 0, 0, 0};
+        case PadButton::DpadLeft: return {VK_LEFT, 0, 0, 0, 0};
+        case PadButton::DpadRight: return {VK_RIGHT, 0, 0, 0, 0};
+        case PadButton::DpadUp: return {VK_UP, 0, 0, 0, 0};
+        case PadButton::DpadDown: return {VK_DOWN, 0, 0, 0, 0};
+        case PadButton::LeftShoulder: return {VK_Z, 0, 0, 0, 0};
+        case PadButton::RightShoulder: return {VK_X, 0, 0, 0, 0};
+        case PadButton::South: return {0, kCharSpace, 0, 1, 0};
+        case PadButton::Back: return {0, kCharEscape, 0, 0, 0};
+        case PadButton::Start: return {0, 0, 1, 0, 0};
+        case PadButton::North: return {0, 0, 0, 0, 1};
+        default: return {0, 0, 0, 0, 0};
     }
 }
 
 PadControl PadAxisControl(PadAxis axis, int positive) {
     switch (axis) {
-        case PadAxis::LeftX: return {positive ? VK_RIGHT : VK_LEFT, 0, 0, 0};
-        case PadAxis::LeftY: return {positive ? VK_DOWN : VK_UP, 0, 0, 0};
-        case PadAxis::LeftTrigger: return {0, positive ? kCharMinus : 0, 0, 0};
-        case PadAxis::RightTrigger: return {0, positive ? kCharPlus : 0, 0, 0};
-        default: return {0, 0, 0, 0};
+        case PadAxis::LeftX: return {positive ? VK_RIGHT : VK_LEFT, 0, 0, 0, 0};
+        case PadAxis::LeftY: return {positive ? VK_DOWN : VK_UP, 0, 0, 0, 0};
+        case PadAxis::LeftTrigger: return {0, positive ? kCharMinus : 0, 0, 0, 0};
+        case PadAxis::RightTrigger: return {0, positive ? kCharPlus : 0, 0, 0, 0};
+        default: return {0, 0, 0, 0, 0};
     }
 }
 

@@ -62,6 +62,7 @@ enum TouchControl {
     kTouchNewGame,
     kTouchLighter,
     kTouchDarker,
+    kTouchQuit,
     kTouchControls
 };
 
@@ -101,18 +102,19 @@ constexpr int kPadAxisCount = 6;
 constexpr float kPadDeadZone = 0.5f;
 
 // What a pad input stands for: a held key (a virtual key, 0 for none), a
-// character typed as it is pressed (0 for none), the pause key, and the
-// results box's OK.
+// character typed as it is pressed (0 for none), the pause key, the results
+// box's OK, and full screen in and out (the shell's own: never recorded).
 struct PadControl {
     int virtualKey;
     int character;
     int pause;
     int ok;
+    int fullScreen;
 };
 
 // The table: the d-pad turns and walks, the shoulders side step, the south
 // button starts a new game (and is OK in the results box), Back quits as Esc,
-// Start pauses.
+// Start pauses, the north button (Y, triangle) goes in and out of full screen.
 PadControl PadButtonControl(PadButton button);
 // The left stick turns and walks as the d-pad; the left trigger darkens, the
 // right one brightens. `positive`: the stick's direction (1 right or down).

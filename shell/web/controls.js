@@ -1,5 +1,6 @@
-// The page's controls besides the keyboard: the touch buttons, and the line
-// that names the gamepad. The game itself reads the pads once a tick.
+// The page's controls besides the keyboard: the touch buttons, the line that
+// names the gamepad, and the pad outside play (the form, the offer of a kept
+// recording, Play again). In play the game itself reads the pads once a tick.
 "use strict";
 
 // The touch buttons. Each finger is on at most one button; a held button is
@@ -48,6 +49,7 @@ const Touch = {
   listen() {
     const start = (event) => {
       document.body.classList.add("has-touch");
+      document.body.dataset.input = "touch";
       let taken = false;
       for (const touch of event.changedTouches) {
         const button = this.buttonAt(touch);
@@ -79,23 +81,96 @@ const Touch = {
     window.addEventListener("touchmove", move, { passive: false });
     window.addEventListener("touchend", end, { passive: false });
     window.addEventListener("touchcancel", () => this.releaseAll(true));
-    if (navigator.maxTouchPoints > 0) document.body.classList.add("has-touch");
+    if (navigator.maxTouchPoints > 0) {
+      document.body.classList.add("has-touch");
+      document.body.dataset.input = "touch";
+    }
   },
 };
 
-// The pad's line: it names the first pad in the standard layout (the game
-// itself reads up to four of them, once a tick); while one is there the touch
-// buttons give way to it.
-let shownPadLine = null;
-function watchPads() {
+// The pads, as the game takes them (web_pad.cpp): every pad in the standard
+// layout plays, up to four at once. The line names the first; while one is
+// there the touch buttons give way to it.
+function connectedPads() {
   let pads = [];
   try {
     pads = navigator.getGamepads ? Array.from(navigator.getGamepads() || []) : [];
   } catch (e) {
     pads = [];
   }
-  const connected = pads.filter((pad) => pad && pad.connected);
-  const pad = connected.find((p) => p.mapping === "standard");
+  return pads.filter((pad) => pad && pad.connected);
+}
+
+// Outside play the pad works the page as the pad works the other programs'
+// setup dialog (the game's table says what each button does there): the
+// d-pad moves from control to control, left and right through the sizes
+// while the form is up, the south button presses, Start starts (and plays
+// again). A button held as play ends counts once it is let go.
+// The table's PadDialogAction by its number (shell/input.h).
+const kPadActions = ["nothing", "previousSize", "nextSize", "previousControl", "nextControl", "press", "start", "close"];
+const PadPage = {
+  down: new Map(),  // pad index -> the buttons down at the last look
+
+  // The page's controls a pad can reach, in the page's order: one for the sizes (the chosen one).
+  controls() {
+    const all = document.querySelectorAll("#unfinished a, #unfinished button, #setup input, #setup button, #actions .button");
+    return Array.from(all).filter((e) => e.getClientRects().length && e.type !== "file" &&
+                                          !(e.type === "radio" && !e.checked));
+  },
+  move(step) {
+    const list = this.controls();
+    if (!list.length) return;
+    const at = list.indexOf(document.activeElement);
+    const next = at < 0 ? (step > 0 ? 0 : list.length - 1) : Math.min(Math.max(at + step, 0), list.length - 1);
+    list[next].focus();
+  },
+  size(step) {
+    if ($("setup").hidden) {
+      this.move(step);
+      return;
+    }
+    const sizes = Array.from(document.querySelectorAll("#setup input[name=size]"));
+    const at = sizes.findIndex((e) => e.checked);
+    const next = sizes[Math.min(Math.max(at + step, 0), sizes.length - 1)];
+    next.checked = true;
+    next.focus();
+  },
+  act(action) {
+    if (action === "previousControl" || action === "nextControl") this.move(action === "nextControl" ? 1 : -1);
+    if (action === "previousSize" || action === "nextSize") this.size(action === "nextSize" ? 1 : -1);
+    if (action === "press") {
+      if (this.controls().includes(document.activeElement)) document.activeElement.click();
+      else this.move(1);
+    }
+    if (action === "start") {
+      if (!$("setup").hidden) $("setup").requestSubmit();
+      else if (!$("actions").hidden) $("again").click();
+    }
+  },
+  look(pads) {
+    const playing = document.body.classList.contains("playing");
+    for (const pad of pads) {
+      const was = this.down.get(pad.index);
+      const now = pad.buttons.map((button) => button.pressed);
+      this.down.set(pad.index, now);
+      if (!was) continue;
+      now.forEach((on, i) => {
+        if (!on || was[i]) return;
+        document.body.dataset.input = "pad";
+        // In play, and while the game's code is not there, the page leaves the pad alone.
+        if (!playing && game && game._WebPadDialogAction) this.act(kPadActions[game._WebPadDialogAction(i)]);
+      });
+    }
+    for (const index of this.down.keys()) if (!pads.some((pad) => pad.index === index)) this.down.delete(index);
+  },
+};
+
+let shownPadLine = null;
+function watchPads() {
+  const connected = connectedPads();
+  const standard = connected.filter((p) => p.mapping === "standard");
+  PadPage.look(standard);
+  const pad = standard[0];
   let line = "";
   if (pad) {
     line = "Gamepad: " + pad.id;
@@ -107,6 +182,7 @@ function watchPads() {
     $("pad-line").textContent = line;
     $("pad-line").hidden = !line;
     document.body.classList.toggle("has-pad", !!pad);
+    if (pad) document.body.dataset.input = "pad";
   }
   requestAnimationFrame(watchPads);
 }

@@ -89,7 +89,6 @@ def main():
         return
     # The folder is this script's alone: what an earlier build left must not be served.
     shutil.rmtree(out, ignore_errors=True)
-    write(os.path.join(out, "index.html"), read(os.path.join(args.src, "index.html")))
     write(os.path.join(out, "manifest.webmanifest"), read(os.path.join(args.src, "manifest.webmanifest")))
     # One script: what the page reads and keeps, then the page.
     with tempfile.TemporaryDirectory() as work:
@@ -103,6 +102,13 @@ def main():
     for name in names:
         write(os.path.join(out, "data", name + ".gz"), packed(read(os.path.join(args.data, name))))
     write(os.path.join(out, "data", "files.txt"), ("\n".join(names) + "\n").encode())
+    # The page's loading bar counts to the bytes of the game's code and data.
+    game_bytes = sum(os.path.getsize(os.path.join(out, name)) for name in ["quibo.js.gz", "quibo.wasm.gz"] +
+                     ["data/%s.gz" % name for name in names])
+    index = read(os.path.join(args.src, "index.html"))
+    if index.count(b'data-bytes="0"') != 1:
+        sys.exit("pack_page.py: index.html has no one loading bar (data-bytes=\"0\")")
+    write(os.path.join(out, "index.html"), index.replace(b'data-bytes="0"', b'data-bytes="%d"' % game_bytes))
     for source, name in ICONS.items():
         write(os.path.join(out, name), read(os.path.join(args.icons, source)))
     stamp(out, minify(os.path.join(args.src, SERVICE_WORKER)))

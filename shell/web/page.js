@@ -90,24 +90,19 @@ const QuiboPage = {
     $("title").textContent = text;
   },
   showCanvas(fullScreen) {
+    doneLoading();
     $("setup").hidden = true;
     $("game").hidden = false;
     document.body.classList.add("playing");
     window.scrollTo(0, 0);
     $("canvas").focus();
-    // Asked while the Start press is still being handled; a browser that
-    // refuses leaves the canvas in the page. Esc would leave full screen
-    // instead of reaching the game; with the keyboard lock it is the game's.
-    const screen = $("screen");
-    if (fullScreen && screen.requestFullscreen) {
-      screen.requestFullscreen()
-        .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(["Escape"]))
-        .catch(() => {});
-    }
+    if (fullScreen) FullScreen.enter();
   },
   leaveFullScreen() {
-    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
-    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    FullScreen.leave();
+  },
+  toggleFullScreen() {
+    if (document.body.classList.contains("playing")) FullScreen.toggle();
   },
   hideCursor() {
     $("canvas").style.cursor = "none";
@@ -122,9 +117,14 @@ const QuiboPage = {
   },
   hideResults() {
     $("results").hidden = true;
+    // The keys are the game's again, wherever the box's OK was pressed.
+    $("canvas").focus();
   },
-  showPaused(on) {
-    $("paused").hidden = !on;
+  // The notices over the picture; the pause button says how to go on.
+  showNotices(paused, caught) {
+    $("paused").hidden = !paused;
+    $("caught").hidden = !caught || paused;
+    $("pause-button").textContent = paused ? "Go on" : "Pause";
   },
   showError(text) {
     text = namedText(text);
@@ -134,6 +134,7 @@ const QuiboPage = {
     console.error("quibo: " + text);
   },
   startFailed(text) {
+    doneLoading();
     $("loading").hidden = true;
     $("failure").textContent = "Quibo cannot start: " + namedText(text);
     $("failure").hidden = false;
@@ -144,10 +145,10 @@ const QuiboPage = {
     Keeper.end();
     this.leaveFullScreen();
     Touch.releaseAll(false);
-    $("paused").hidden = true;
+    this.showNotices(0, 0);
     $("results").hidden = true;
     document.body.classList.remove("playing");
-    $("ended").textContent = "The game has ended (exit code " + exitCode + ").";
+    $("ended").textContent = endLine(exitCode, this.recording, this.timing);
     $("ended").hidden = false;
     $("actions").hidden = false;
     document.body.dataset.exitCode = String(exitCode);
@@ -197,6 +198,60 @@ const QuiboPage = {
   },
 };
 
+// The line under the game at its end: what happened and what to do next.
+function endLine(exitCode, recorded, timed) {
+  const next = " Play again (Enter, or the pad's Start) goes back to the settings for a new game.";
+  if (exitCode !== 0) return "The game has stopped: see the message below." + next;
+  if (timed) return "The demo has been timed: the result is below." + next;
+  if (recorded) return "The game has ended. Your demo is downloaded as quibo-demo.txt (the button gives it again)." + next;
+  return "The game has ended." + next;
+}
+
+// Full screen: the screen (the picture, its notices and buttons) on the whole
+// screen, or, where the browser refuses (no press of a key or a finger to
+// allow it, as with a pad), on the whole window. Asked while a press is still
+// being handled where there is one. Esc would leave full screen instead of
+// reaching the game; with the keyboard lock it is the game's.
+const FullScreen = {
+  filled: false,
+  on() {
+    return !!document.fullscreenElement || this.filled;
+  },
+  sync() {
+    $("screen").classList.toggle("full", this.on());
+    $("fullscreen-button").textContent = this.on() ? "Window" : "Full screen";
+  },
+  enter() {
+    const screen = $("screen");
+    const fill = () => {
+      this.filled = true;
+      this.sync();
+    };
+    if (!screen.requestFullscreen) {
+      fill();
+      return;
+    }
+    screen.requestFullscreen().then(() => {
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(["Escape"]).catch(() => {});
+    }, fill);
+  },
+  leave() {
+    this.filled = false;
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    this.sync();
+  },
+  toggle() {
+    if (this.on()) this.leave();
+    else this.enter();
+  },
+};
+
+// The loading line and bar are over the form's place until the page is ready.
+function doneLoading() {
+  document.body.classList.remove("loading");
+}
+
 // Calls into the game; the game says its own failures on the page, so an
 // exception is a fault of the page, said as it is.
 function callGame(name, types, args) {
@@ -233,6 +288,7 @@ async function startTrace(options) {
     document.title = "Quibo trace failed";
     return;
   }
+  doneLoading();
   $("trace").hidden = false;
   QuiboPage.traceStart = performance.now();
   const code = callGame("WebTrace", ["string", "number", "number", "number"],
@@ -249,11 +305,12 @@ function showSetup() {
   Settings.preselect();
   form.hidden = false;
   $("loading").hidden = true;
+  doneLoading();
   form.querySelector("input[name=size]:checked").focus();
   const start = async () => {
     form.onsubmit = (event) => event.preventDefault();
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
-    Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked);
+    Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked, $("record").checked);
     QuiboPage.recording = $("record").checked;
     // A demo to time goes before one to play.
     const timed = $("timedemo-file").files.length > 0;
@@ -262,6 +319,7 @@ function showSetup() {
     if (file && file.size > kMaxDemoBytes) {
       QuiboPage.showError(file.name + " is larger than " + (kMaxDemoBytes >> 20) + " MB");
       form.onsubmit = submit;
+      $("start").focus();
       return;
     }
     if (file) {
@@ -292,6 +350,7 @@ async function playAgain() {
   $("errors").textContent = "";
   document.title = "Quibo !";
   delete document.body.dataset.exitCode;
+  document.body.classList.add("loading");
   $("loading").hidden = false;
   const failed = await newGame();
   if (failed) {
@@ -303,6 +362,7 @@ async function playAgain() {
 
 async function startPage() {
   if (!hasWebGL()) {
+    doneLoading();
     $("loading").hidden = true;
     $("nowebgl").hidden = false;
     document.title = "Quibo needs WebGL";
@@ -320,6 +380,8 @@ async function startPage() {
     await startTrace(options);
   } else if (params.get("demo") || params.get("timedemo")) {
     const timed = !params.get("demo");
+    // A demo's frames too may be saved, by the tick each shows.
+    for (const tick of options.saves) QuiboPage.saveTicks.add(tick);
     const given = params.get(timed ? "timedemo" : "demo");
     giveName("/demos/play.txt", given);
     sayLoading("the demo " + given);
@@ -344,6 +406,39 @@ $("setup").addEventListener("keydown", (event) => {
 });
 $("results-ok").addEventListener("click", () => game._WebResultsOk());
 $("again").addEventListener("click", playAgain);
+// Enter (and the pad's Start) on the end's line is Play again, wherever the focus is.
+document.addEventListener("keydown", (event) => {
+  if (event.key === "Enter" && !$("actions").hidden && !event.defaultPrevented &&
+      !event.target.closest("#actions")) {
+    event.preventDefault();
+    playAgain();
+  }
+});
+// The buttons for a player without a keyboard: P, Esc (the end offers the
+// recorded demo as Esc does) and full screen in and out.
+$("pause-button").addEventListener("click", () => game && game._WebPause());
+$("end-button").addEventListener("click", (event) => {
+  const control = Number(event.currentTarget.dataset.control);
+  if (game && game._WebTouch) {
+    game._WebTouch(control, 1);
+    game._WebTouch(control, 0);
+  }
+});
+$("fullscreen-button").addEventListener("click", () => QuiboPage.toggleFullScreen());
+document.addEventListener("fullscreenchange", () => FullScreen.sync());
+// F11 is the page's full screen while the game is up, so the picture fills the screen (the
+// browser's own would show the page around it); the input in use decides what the notices say.
+window.addEventListener("keydown", (event) => {
+  document.body.dataset.input = "keys";
+  if (event.key === "F11" && document.body.classList.contains("playing")) {
+    event.preventDefault();
+    if (!event.repeat) FullScreen.toggle();
+  }
+}, true);
+// After the page's own boxes, the focus is on Start, so Enter starts.
+$("unfinished").addEventListener("click", (event) => {
+  if (event.target.closest("a, button")) setTimeout(() => $("start").focus());
+});
 // controls.js (the touch buttons and the pad's line) comes after this script;
 // quibo.js, which defines createQuibo, is run by loadGameCode.
 document.addEventListener("DOMContentLoaded", startPage);

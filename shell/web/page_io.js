@@ -14,8 +14,9 @@ const kMaxPageFileBytes = 16 << 20;
 
 // Reads url whole: {bytes}, or {error} naming url. Gives up after
 // kAnswerSeconds of silence, or past limit bytes (after inflating when the
-// file is gzipped).
-async function fetchBytes(url, limit, gzipped, cacheMode) {
+// file is gzipped). counted(bytes), where given, hears of every part as it
+// comes off the wire.
+async function fetchBytes(url, limit, gzipped, cacheMode, counted) {
   const controller = new AbortController();
   let timer = 0;
   let silent = false;
@@ -31,7 +32,14 @@ async function fetchBytes(url, limit, gzipped, cacheMode) {
   try {
     const response = await fetch(url, { cache: cacheMode, signal: controller.signal });
     if (!response.ok) return { error: "cannot fetch " + url + " (HTTP " + response.status + ")" };
-    const body = gzipped ? response.body.pipeThrough(new DecompressionStream("gzip")) : response.body;
+    let body = response.body;
+    if (counted) {
+      body = body.pipeThrough(new TransformStream({ transform(chunk, out) {
+        counted(chunk.length);
+        out.enqueue(chunk);
+      } }));
+    }
+    if (gzipped) body = body.pipeThrough(new DecompressionStream("gzip"));
     const reader = body.getReader();
     const chunks = [];
     let size = 0;
@@ -71,9 +79,9 @@ function sayLoading(what) {
 // The page's own files, gzipped on the server: quibo.js (run as a script),
 // quibo.wasm and the data files, each fetched once for the page's life.
 async function loadGameCode() {
-  const script = await fetchBytes("quibo.js.gz", kMaxPageFileBytes, true, "no-cache");
+  const script = await fetchBytes("quibo.js.gz", kMaxPageFileBytes, true, "no-cache", loadProgress);
   if (script.error) return script.error;
-  const code = await fetchBytes("quibo.wasm.gz", kMaxPageFileBytes, true, "no-cache");
+  const code = await fetchBytes("quibo.wasm.gz", kMaxPageFileBytes, true, "no-cache", loadProgress);
   if (code.error) return code.error;
   const ran = await new Promise((resolve) => {
     const element = document.createElement("script");
@@ -87,13 +95,27 @@ async function loadGameCode() {
   return "";
 }
 
+// The bar under the loading line: the bytes of the game's code and data so
+// far, of the total the build wrote into the bar.
+let loadedBytes = 0;
+function loadProgress(bytes) {
+  loadedBytes += bytes;
+  const bar = $("load-bar");
+  const total = Number(bar.dataset.bytes) || 0;
+  const kb = (n) => Math.round(n / 1024) + " KB";
+  bar.max = Math.max(total, loadedBytes, 1);
+  bar.value = loadedBytes;
+  $("load-bytes").textContent = total ? kb(loadedBytes) + " of " + kb(total) : kb(loadedBytes);
+}
+
 let dataFileCache = null;
 async function dataFiles() {
   if (dataFileCache) return dataFileCache;
   const list = await fetchBytes("data/files.txt", 1 << 16, false, "no-cache");
   const names = list.error ? [] : new TextDecoder().decode(list.bytes).split("\n")
     .filter((name) => /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(name));
-  const files = await Promise.all(names.map((name) => fetchBytes("data/" + name + ".gz", kMaxPageFileBytes, true, "no-cache")));
+  const files = await Promise.all(names.map((name) => fetchBytes("data/" + name + ".gz", kMaxPageFileBytes, true, "no-cache",
+                                                                 loadProgress)));
   dataFileCache = [];
   names.forEach((name, i) => {
     if (files[i].bytes) dataFileCache.push([name, files[i].bytes]);
@@ -150,15 +172,17 @@ function namedText(text) {
   return text;
 }
 
-// The form's settings of the last game; an entry that is not what the page
-// wrote is ignored.
+// The form's settings of the last game, recording a demo with them; an entry
+// that is not what the page wrote is ignored (one from before the page kept
+// the recording records none).
 const kSettingsKey = "quibo.settings";
 const Settings = {
   read() {
     try {
       const kept = JSON.parse(localStorage.getItem(kSettingsKey));
       if (kept && Number.isInteger(kept.size) && kept.size >= 0 && kept.size < 5 &&
-          typeof kept.bilinear === "boolean" && typeof kept.fullScreen === "boolean") return kept;
+          typeof kept.bilinear === "boolean" && typeof kept.fullScreen === "boolean" &&
+          ["boolean", "undefined"].includes(typeof kept.record)) return kept;
     } catch (e) {
       // no storage, or not JSON: the defaults
     }
@@ -170,10 +194,12 @@ const Settings = {
     $("size" + kept.size).checked = true;
     $("bilinear").checked = kept.bilinear;
     $("fullscreen").checked = kept.fullScreen;
+    $("record").checked = !!kept.record;
   },
-  keep(size, bilinear, fullScreen) {
+  keep(size, bilinear, fullScreen, record) {
     try {
-      localStorage.setItem(kSettingsKey, JSON.stringify({ size: size, bilinear: !!bilinear, fullScreen: !!fullScreen }));
+      localStorage.setItem(kSettingsKey, JSON.stringify({ size: size, bilinear: !!bilinear, fullScreen: !!fullScreen,
+                                                          record: !!record }));
     } catch (e) {
       // no storage: nothing is kept
     }

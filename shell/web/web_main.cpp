@@ -2,12 +2,10 @@
 // settings, then the same start-up steps as the other programs, then the
 // ticks on the browser's animation frames, as many as the time elapsed makes
 // due (a timed demo's one after another, each drawn). Keys come from the
-// window's DOM key events, touches from the page's buttons; the gamepads are
-// read once a tick.
+// window's DOM key events, touches from the page's buttons, the gamepads
+// (web_pad.cpp) once a tick.
 #include <emscripten.h>
 #include <emscripten/html5.h>
-
-#include <cstring>
 
 #include "game/game.h"
 #include "shell/events.h"
@@ -24,15 +22,11 @@ namespace {
 // P pauses and goes on; not one of the game's keys.
 constexpr int kPauseKeyCode = 80;
 
-// The pads the page reads, by the browser's index of each.
-constexpr int kPadsRead = 4;
-
 int running = 0;
 int hidden = 0;
 int shownPaused = 0;
 TickClock tickClock;
-int padThere[kPadsRead];
-int padSouth[kPadsRead];
+int shownCaught = 0;
 
 // The results box's OK: recorded like the other programs' box.
 void DismissResults() {
@@ -42,60 +36,15 @@ void DismissResults() {
     SyncResultsBox();
 }
 
-// The browser's standard layout by button index, in the shared table's
-// places; 6 and 7 are the triggers, which the table reads as axes.
-int StandardButton(int index, PadButton* button) {
-    static const PadButton buttons[] = {
-        PadButton::South,      PadButton::East,         PadButton::West,      PadButton::North,
-        PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::South,  PadButton::South,
-        PadButton::Back,       PadButton::Start,        PadButton::LeftStick, PadButton::RightStick,
-        PadButton::DpadUp,     PadButton::DpadDown,     PadButton::DpadLeft,  PadButton::DpadRight,
-        PadButton::Guide,
-    };
-    if (index < 0 || index >= 17 || index == 6 || index == 7) return 0;
-    *button = buttons[index];
-    return 1;
-}
-
-// Every pad in the standard layout, once a tick; one that went away lets go
-// of what it held. While the box is open the pads only let go, and a south
-// button going down is the box's OK.
-void PollPads() {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const int count = emscripten_get_num_gamepads();
-    const int box = ScriptedResultsText() != nullptr;
-    PadPressesTaken(!box);
-    for (int index = 0; index < kPadsRead; ++index) {
-        EmscriptenGamepadEvent state;
-        const int there = index < count && emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
-                          state.connected && std::strcmp(state.mapping, "standard") == 0;
-        if (!there) {
-            if (padThere[index]) PadUnplugged(index);
-            padThere[index] = padSouth[index] = 0;
-            continue;
-        }
-        padThere[index] = 1;
-        for (int b = 0; b < state.numButtons && b < 17; ++b) {
-            PadButton button;
-            if (StandardButton(b, &button)) PadButtonChanged(index, button, state.digitalButton[b] != 0);
-        }
-        if (state.numButtons > 7) {
-            PadAxisMoved(index, PadAxis::LeftTrigger, static_cast<float>(state.analogButton[6]));
-            PadAxisMoved(index, PadAxis::RightTrigger, static_cast<float>(state.analogButton[7]));
-        }
-        // The standard layout's four axes are the sticks', in the table's order.
-        for (int a = 0; a < 4 && a < state.numAxes; ++a) {
-            PadAxisMoved(index, static_cast<PadAxis>(a), static_cast<float>(state.axis[a]));
-        }
-        const int south = state.numButtons > 0 && state.digitalButton[0];
-        if (box && south && !padSouth[index]) DismissResults();
-        padSouth[index] = south;
-    }
+// The pads, once a tick; a pad's OK closes the box.
+void ReadPads() {
+    if (PollPads(ScriptedResultsText() != nullptr)) DismissResults();
 }
 
 void Beat(int seen) {
-    PollPads();
+    ReadPads();
     if (!running) return;
+    ++playTicks;
     TimerTick(seen);
     SyncResultsBox();
 }
@@ -104,21 +53,24 @@ void TimedBeat() {
     Beat(1);
 }
 
-// The page's line under the game says so while the game is paused.
-void ShowPaused() {
-    if (GamePaused() == shownPaused) return;
+// The notices over the picture: paused, and caught (but not under the
+// results box, which says it all).
+void ShowNotices() {
+    const int caught = !game.playerAlive && !ScriptedResultsText();
+    if (GamePaused() == shownPaused && caught == shownCaught) return;
     shownPaused = GamePaused();
-    EM_ASM({ QuiboPage.showPaused($0); }, shownPaused);
+    shownCaught = caught;
+    EM_ASM({ QuiboPage.showNotices($0, $1); }, shownPaused, shownCaught);
 }
 
 EM_BOOL Frame(double nowMs, void*) {
     if (!running) return EM_FALSE;
-    ShowPaused();
+    ShowNotices();
     // Paused (P, the pad's Start, the page hidden): the clock stands; the
     // pads are read once a frame instead, so Start can end the pause.
     if (GamePaused()) {
         tickClock.running = 0;
-        PollPads();
+        ReadPads();
         return running ? EM_TRUE : EM_FALSE;
     }
     const TicksDueStep step = TicksDue(tickClock, nowMs);
@@ -164,6 +116,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 }  // namespace
+
+int playTicks = 0;
 
 void StartGameLoop() {
     running = 1;
@@ -224,6 +178,11 @@ EMSCRIPTEN_KEEPALIVE int WebStart(int resIndex, int bilinear, int fullScreen, co
 
 EMSCRIPTEN_KEEPALIVE void WebResultsOk() {
     DismissResults();
+}
+
+// The page's pause button: P.
+EMSCRIPTEN_KEEPALIVE void WebPause() {
+    if (running && !ScriptedResultsText()) PauseKeyPressed();
 }
 
 // A touch button pressed or let go (the page counts the fingers on each, so

@@ -92,12 +92,12 @@ void HostDrawingAreaSize(int* width, int* height) {
 }
 
 // The browser shows the canvas when the task that drew it ends; the page
-// counts the frame first, and a trace run saves the frames it was asked for.
+// counts the frame first, and saves the frames it was asked for (&save=).
 // A timed frame is drawn whole first: WebGL's calls are only queued for the
 // browser's GPU process until then.
 void HostPresentFrame() {
     if (TimedemoRunning()) glFinish();
-    EM_ASM({ QuiboPage.frameDrawn($0); }, traceRunning ? traceTick : 0);
+    EM_ASM({ QuiboPage.frameDrawn($0); }, traceRunning ? traceTick : playTicks);
 }
 
 void PlatformSetTitle(const char* text) {

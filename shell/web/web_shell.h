@@ -44,6 +44,15 @@ void StartGameLoop();
 // Ends the loop for good: no more ticks, and none of this game's listeners
 // left on the page (Play again starts a new instance).
 void EndGameLoop();
+// The loop's ticks so far, paused ones not counted: a frame's tick outside
+// the trace mode.
+extern int playTicks;
+
+// web_pad.cpp: every pad in the standard layout onto the shared pad table,
+// read once a tick; while the results box is open (boxOpen) pads only let
+// go. 1 when a pad pressed the box's OK; the table's full screen button asks
+// the page to go in or out of full screen.
+int PollPads(int boxOpen);
 
 // web_trace.cpp: trace mode. While a trace runs, the frame of each tick may
 // be saved, and the game's end ends the run instead of the page.

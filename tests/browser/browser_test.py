@@ -17,6 +17,7 @@ from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS,
                           TAB, UP, PageTest, cdp, full_screen_script, read, traces, write)
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
+from screen_test import FullScreenTest, LoadTest, NoticeTest, PadAloneTest, TargetTest, TouchAloneTest  # noqa: F401
 
 
 # The result line of a timed demo; its group is the frame count.

@@ -121,6 +121,28 @@ TEST_F(PadTest, SouthStartsANewGameAndBackQuits) {
     EXPECT_EQ(platformCalls.back(), "quit 0");
 }
 
+// Full screen is the north button's alone, and the shell's: it is never a key
+// of the game's, so no demo holds it.
+TEST_F(PadTest, TheNorthButtonAloneIsFullScreen) {
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        const PadButton button = static_cast<PadButton>(i);
+        SCOPED_TRACE(i);
+        const PadControl control = PadButtonControl(button);
+        EXPECT_EQ(control.fullScreen, button == PadButton::North ? 1 : 0);
+        if (control.fullScreen) {
+            EXPECT_EQ(control.virtualKey | control.character | control.pause | control.ok, 0);
+        }
+    }
+    for (int i = 0; i < kPadAxisCount; ++i) {
+        EXPECT_EQ(PadAxisControl(static_cast<PadAxis>(i), 0).fullScreen, 0);
+        EXPECT_EQ(PadAxisControl(static_cast<PadAxis>(i), 1).fullScreen, 0);
+    }
+    PadButtonChanged(1, PadButton::North, 1);
+    PadButtonChanged(1, PadButton::North, 0);
+    EXPECT_EQ(Held(), 0);
+    EXPECT_TRUE(platformCalls.empty());
+}
+
 TEST_F(PadTest, UnderTheResultsBoxPadsOnlyLetGo) {
     PadButtonChanged(1, PadButton::DpadLeft, 1);
     PadPressesTaken(0);

@@ -13,7 +13,7 @@ TEST(ControlsTest, TouchButtonsGiveTheKeyboardsEvents) {
     const Case cases[] = {
         {kTouchTurnLeft, 37, 0}, {kTouchTurnRight, 39, 0}, {kTouchForward, 38, 0}, {kTouchBack, 40, 0},
         {kTouchStepLeft, 90, 0}, {kTouchStepRight, 88, 0}, {kTouchNewGame, 0, 32}, {kTouchLighter, 0, 43},
-        {kTouchDarker, 0, 45},
+        {kTouchDarker, 0, 45}, {kTouchQuit, 0, 27},
         // No control: nothing.
         {-1, 0, 0}, {kTouchControls, 0, 0}, {1000, 0, 0},
     };
