@@ -2,29 +2,29 @@
 play from play_script (turns, walking, prizes taken, the robots in pursuit),
 then the player stands until the robots catch him, watches them from the
 ceiling through the flicker, starts a new game with Space and plays on, and
-at the end Esc. The script runs through the
-replay tool, whose trace gives the checkpoints, so the demo is the game the
-replay tool plays; the file is checked with --verify before it is written.
+at the end Esc. The script is played by the replay tool with the product's
+own recorder on, so the demo is the game as the programs record it; the file
+is checked with --verify before it is written.
 
 usage: make_demo.py PLAY_SCRIPT REPLAY DATA_DIR OUT
 """
 
 import math
+import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
-CHECKPOINT_TICKS = 100
-FNV_PRIME = 1099511628211
-FNV_START = 14695981039346656037
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "demos"))
+import demos  # noqa: E402
+
 # 800 ticks of live play, the capture and 150 ticks watched, 2100 ticks of the new game.
 PLAY = ["800", "150", "2100"]
-HEADER = ("# quibo demo version 1\n# program quibo-replay (bench/make_demo.py)\n"
-          "# size 640x480\n# filter bilinear\n# fullscreen 0\n")
 
 
 def bench_script(play_script):
-    return subprocess.run([play_script] + PLAY, check=True, capture_output=True, text=True).stdout
+    return subprocess.run([play_script] + PLAY, check=True, capture_output=True, text=True).stdout + "char 27\n"
 
 
 def robot_in_view(fields):
@@ -41,77 +41,25 @@ def robot_in_view(fields):
     return False
 
 
-def commands(script):
-    for line in script.splitlines():
-        words = line.split("#", 1)[0].split()
-        if not words:
-            continue
-        if words[0] == "tick":
-            yield ("tick", int(words[1]) if len(words) > 1 else 1)
-        else:
-            yield (words[0], " ".join(words[1:]))
-
-
-def to_demo(script, trace_lines):
-    out = [HEADER]
-    tick = 0
-    run = 0
-    hash_ = FNV_START
-    scores = (0, 0)
-
-    def flush_run():
-        nonlocal run
-        if run == 1:
-            out.append("tick\n")
-        elif run > 1:
-            out.append("tick %d\n" % run)
-        run = 0
-
-    def checkpoint():
-        flush_run()
-        out.append("# checkpoint %d %d %d %016x\n" % (tick, scores[0], scores[1], hash_))
-
-    for word, value in commands(script):
-        if word != "tick":
-            flush_run()
-            out.append(("%s %s\n" % (word, value)) if value != "" else word + "\n")
-            continue
-        for _ in range(value):
-            line = trace_lines[tick]
-            tick += 1
-            for byte in (line + "\n").encode():
-                hash_ = ((hash_ ^ byte) * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
-            fields = line.split()
-            assert int(fields[1]) == tick, line
-            scores = (int(fields[16]), int(fields[17]))
-            run += 1
-            if tick % CHECKPOINT_TICKS == 0:
-                checkpoint()
-    # The game's end, after its last checkpoint.
-    checkpoint()
-    out.append("char 27\n")
-    return "".join(out), trace_lines[:tick]
-
-
 def main():
     play_script, replay, data, out_path = sys.argv[1:5]
-    script = bench_script(play_script)
-    trace = subprocess.run([replay, "--data", data], input=script, check=True, capture_output=True,
-                           text=True).stdout.splitlines()
-    demo, played = to_demo(script, trace)
-    alive = [int(line.split()[15]) for line in played]
-    caught = alive.index(0) if 0 in alive else -1
-    if caught < 0 or 1 not in alive[caught:]:
-        sys.exit("make_demo.py: the play has no capture and new game after it")
-    in_view = sum(robot_in_view(line.split()) for line in played)
-    if in_view < 100:
-        sys.exit("make_demo.py: a robot is in view for only %d ticks" % in_view)
-    with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
-        f.write(demo)
-        f.flush()
-        subprocess.run([replay, "--data", data, "--verify", f.name], check=True, stdout=subprocess.DEVNULL)
-    with open(out_path, "w") as f:
-        f.write(demo)
+    with tempfile.TemporaryDirectory() as work:
+        script = os.path.join(work, "script.txt")
+        with open(script, "w") as f:
+            f.write(bench_script(play_script))
+        demo = os.path.join(work, "demo.txt")
+        played = demos.trace_rows(demos.record(replay, data, script, demo))
+        alive = [int(row[demos.ALIVE]) for row in played]
+        caught = alive.index(0) if 0 in alive else -1
+        if caught < 0 or 1 not in alive[caught:]:
+            sys.exit("make_demo.py: the play has no capture and new game after it")
+        in_view = sum(robot_in_view(row) for row in played)
+        if in_view < 100:
+            sys.exit("make_demo.py: a robot is in view for only %d ticks" % in_view)
+        verified = demos.verify(replay, data, demo)
+        if verified.returncode != 0:
+            sys.exit("make_demo.py: the demo does not verify: " + verified.stderr.decode())
+        shutil.copyfile(demo, out_path)
     print("make_demo.py: %d ticks, caught at tick %d, a robot in view for %d ticks" %
           (len(played), caught + 1, in_view), file=sys.stderr)
 

@@ -8,6 +8,7 @@
 # usage: timedemo_bench.sh RUNS REPLAY LINUX_PROGRAM WINDOWS_EXE|- PAGE_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/demos/demos.sh
 runs=$1 replay=$2 linux=$3 exe=$4 page=$5
 root=$(pwd)
 limit=600
@@ -24,7 +25,7 @@ trap cleanup EXIT
 mkdir "$work/run"
 cp data/* "$work/run/"
 cp bench/timedemo.txt "$work/run/demo-640x480.txt"
-sed 's/^# size 640x480$/# size 1024x768/' bench/timedemo.txt >"$work/run/demo-1024x768.txt"
+demos_settings bench/timedemo.txt "$work/run/demo-1024x768.txt" size=1024x768
 sizes=(640x480 1024x768)
 [ "$exe" != - ] && cp "$exe" "$work/run/quibo.exe"
 
@@ -33,8 +34,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# fps LINE: the frames a second of a result line.
-fps() { sed -nE 's/.*: ([0-9]+\.[0-9]) frames a second .*/\1/p' <<<"$1"; }
+# fps LINE: the frames a second of a result line (none for another line).
+fps() { demos_fps "$1" || true; }
 
 # windows SIZE: the Windows program's line, read from its log; its box is
 # dismissed once the line is there.

@@ -24,14 +24,13 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools", "browser"))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "browser"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "demos"))
 import cdp  # noqa: E402
-import traces  # noqa: E402
+import demos  # noqa: E402
 
 TICKS = 300
 PACE_TICKS = 3000
 RENDERERS = {"swiftshader": None, "llvmpipe": ["--use-angle=gl-egl", "--ignore-gpu-blocklist"]}
-FPS = re.compile(r": (\d+\.\d) frames a second ")
 
 
 def spread(values):
@@ -72,9 +71,7 @@ def pace_demo(site, play_script, replay, data):
     script_path = os.path.join(site, "pace-script.txt")
     with open(script_path, "w") as f:
         f.write(script)
-    trace = traces.replay(replay, data, script_path).stdout.decode()
-    with open(os.path.join(site, "pace.txt"), "w") as f:
-        f.write(traces.demo_from_script(script, trace, (640, 480), 1, 0, "quibo (bench)"))
+    demos.record(replay, data, script_path, os.path.join(site, "pace.txt"))
 
 
 def first_load_bytes(work, site, runs):
@@ -178,10 +175,10 @@ def timedemo_figures(page, runs, demos):
                 browser.open("%sindex.html?timedemo=%s" % (url, name))
                 browser.wait_for("document.title === 'Quibo timedemo done'", "the timed demo", limit=600)
                 line = browser.evaluate("document.getElementById('timedemo-result').textContent")
-                match = FPS.search(line or "")
+                match = re.match(demos.RESULT_LINE, line or "")
                 if not match:
                     raise SystemExit("web_bench.py: %s on %s gave %r" % (name, renderer, line))
-                print("page-%s %s %s" % (renderer, size, match.group(1)), flush=True)
+                print("page-%s %s %s" % (renderer, size, match.group(2)), flush=True)
 
     on_each_renderer(page, prepare, measure)
 

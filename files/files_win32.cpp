@@ -1,6 +1,7 @@
 // Outside files on Windows: a look at the name before any open, disk files
-// only, and the recorder's file opened without write sharing, which locks it
-// against a second recorder and keeps a player off it.
+// only, and the recorder's file created new and opened without write
+// sharing, which locks it against a second recorder and keeps a player off
+// it; never a reparse point, and written through before it is moved.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -16,6 +17,12 @@
 
 namespace {
 
+FileStepHook stepHook = nullptr;
+
+void Step(const char* step, const char* path) {
+    if (stepHook) stepHook(step, path);
+}
+
 int ErrnoOf(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -25,6 +32,8 @@ int ErrnoOf(DWORD error) {
         case ERROR_WRITE_PROTECT: return EACCES;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return EEXIST;
         default: return EIO;
     }
 }
@@ -92,7 +101,66 @@ FILE* Stream(HANDLE handle, int flags, const char* mode, uint64_t* size) {
     return file;
 }
 
+// Makes errno say why the last call failed, from Windows' own error.
+int Failed() {
+    errno = ErrnoOf(GetLastError());
+    return 0;
+}
+
+// What holds a name taken. One with no attributes to be had (under Wine a
+// FIFO, or a link that points nowhere) is never opened.
+FileStatus Holder(const char* path, NameHolder* holder) {
+    const DWORD attributes = GetFileAttributesA(path);
+    *holder = attributes == INVALID_FILE_ATTRIBUTES       ? NameHolder::Special
+              : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? NameHolder::Link
+              : (attributes & FILE_ATTRIBUTE_DIRECTORY)     ? NameHolder::Folder
+                                                            : NameHolder::File;
+    if (*holder != NameHolder::File) return FileStatus::Taken;
+    // Asked for reading only, sharing no write: a recorder's handle refuses it.
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION ? FileStatus::Busy : FileStatus::Taken;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        *holder = NameHolder::Special;
+    } else if (GetFileInformationByHandle(handle, &info) && info.nNumberOfLinks > 1) {
+        *holder = NameHolder::HardLink;
+    }
+    CloseHandle(handle);
+    return FileStatus::Taken;
+}
+
+HANDLE HandleOf(FILE* file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+// 1 when the open file and the one path names now are one and the same.
+int Names(HANDLE handle, const char* path) {
+    HANDLE named = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    const int same = GetFileInformationByHandle(handle, &a) && GetFileInformationByHandle(named, &b) &&
+                     a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                     a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
+// The open file goes once its last handle is closed, whatever names it.
+void DeleteOpen(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 }  // namespace
+
+void SetFileStepHook(FileStepHook hook) {
+    stepHook = hook;
+}
 
 FILE* OpenRegularFile(const char* path, bool text, uint64_t* size) {
     const FileStatus named = LookAt(path);
@@ -100,6 +168,7 @@ FILE* OpenRegularFile(const char* path, bool text, uint64_t* size) {
         if (named != FileStatus::Failed) errno = 0;
         return nullptr;
     }
+    Step("look", path);
     const int fd = _open(path, _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
     if (fd < 0) return nullptr;
     // What was opened decides, whatever the name pointed at a moment before.
@@ -121,6 +190,7 @@ int SeekRegularFile(FILE* file, uint64_t position) {
 FILE* OpenDemoFile(const char* path, uint64_t* size, FileStatus* status) {
     *status = LookAt(path);
     if (*status != FileStatus::Opened) return nullptr;
+    Step("look", path);
     // Without write sharing: refused while a recorder writes it. Delete
     // sharing lets a recorder put its new file in this one's place.
     HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -155,16 +225,114 @@ FILE* OpenRecordFile(const char* path, uint64_t* size, FileStatus* status) {
     return file;
 }
 
+FILE* CreateRecordFile(const char* path, FileStatus* status, NameHolder* holder) {
+    if (IsDeviceName(path)) {
+        *status = FileStatus::DeviceName;
+        return nullptr;
+    }
+    // Created new, whatever holds the name refuses it; others may read the
+    // file while it is recorded (to check it), never write it; delete
+    // sharing lets PlaceRecordFile move it while it is open, and the
+    // recorder's own delete access lets it take the file away by its handle.
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                           (error == ERROR_ACCESS_DENIED && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES);
+        *status = taken ? Holder(path, holder) : FileStatus::Failed;
+        errno = ErrnoOf(error);
+        return nullptr;
+    }
+    Step("create", path);
+    // What was made decides: a second name given to it meanwhile would let
+    // the recording be read and written under that one.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info) || info.nNumberOfLinks != 1 ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        *status = FileStatus::Taken;
+        *holder = NameHolder::HardLink;
+        DeleteOpen(handle);
+        CloseHandle(handle);
+        return nullptr;
+    }
+    uint64_t size = 0;
+    FILE* file = Stream(handle, _O_BINARY, "r+b", &size);
+    *status = file ? FileStatus::Opened : FileStatus::Failed;
+    return file;
+}
+
+const char* PlaceRefusal(const char* path, bool replacing) {
+    if (IsDeviceName(path)) return nullptr;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    if (!replacing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return "it is a link; it is left as it is";
+    if (!replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return "it is read-only; it is left as it is";
+    // A program that has the file open without sharing its deletion would
+    // refuse the move in the middle of play.
+    HANDLE handle = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+    } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
+        return "another program has it open; it is left as it is";
+    }
+    return nullptr;
+}
+
+int WriteRecordFile(FILE* file, const char* data, size_t size) {
+    // Past the C runtime, whose buffered write reports a write cut short by
+    // a full disk as "Invalid argument" and keeps the rest for the close.
+    if (std::fflush(file) != 0) return 0;
+    HANDLE handle = HandleOf(file);
+    while (size > 0) {
+        const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(handle, data, part, &written, nullptr)) return Failed();
+        // Nothing written without an error: a disk file with no room left.
+        if (written == 0) {
+            errno = ENOSPC;
+            return 0;
+        }
+        data += written;
+        size -= written;
+    }
+    return 1;
+}
+
 int CutRecordFile(FILE* file, uint64_t size) {
     if (std::fflush(file) != 0) return 0;
     const __int64 end = static_cast<__int64>(size);
     return _chsize_s(_fileno(file), end) == 0 && _fseeki64(file, end, SEEK_SET) == 0;
 }
 
-int PlaceRecordFile(const char* from, const char* to) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return 1;
-    errno = ErrnoOf(GetLastError());
+int PlaceRecordFile(FILE* file, const char* from, const char* to, bool replacing) {
+    if (std::fflush(file) != 0) return 0;
+    HANDLE handle = HandleOf(file);
+    if (!FlushFileBuffers(handle)) return Failed();
+    // A name changed under the recorder is not taken along to the place.
+    if (!Names(handle, from)) {
+        errno = ENOENT;
+        return 0;
+    }
+    // A read-only file is replaced only when asked, and keeps its attribute
+    // if it stays.
+    const DWORD attributes = GetFileAttributesA(to);
+    const bool unprotect =
+        replacing && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (unprotect && !SetFileAttributesA(to, attributes & ~FILE_ATTRIBUTE_READONLY)) return Failed();
+    // Written through: the move is on the disk when it returns.
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 1;
+    Failed();
+    const int error = errno;
+    if (unprotect) SetFileAttributesA(to, attributes);
+    errno = error;
     return 0;
+}
+
+int DropRecordFile(FILE* file, const char*) {
+    DeleteOpen(HandleOf(file));
+    return std::fclose(file) == 0;
 }
 
 std::string FullPath(const char* path) {

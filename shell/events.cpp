@@ -123,6 +123,11 @@ int IsGameKey(int virtualKey) {
     return KeyFlag(virtualKey) != nullptr;
 }
 
+int GameKeyHeld(int virtualKey) {
+    const int* flag = KeyFlag(virtualKey);
+    return flag && *flag;
+}
+
 void CharTyped(int code) {
     // Esc still ends a demo that plays.
     if (DemoPlaying() && code != kCharEscape) return;

@@ -16,6 +16,8 @@ void KeyDown(int virtualKey);
 void KeyUp(int virtualKey);
 // 1 for a key that holds one of the game's flags: arrows, Ctrl, Z, X.
 int IsGameKey(int virtualKey);
+// 1 while the game holds that key down (0 for a key the game doesn't use).
+int GameKeyHeld(int virtualKey);
 void CharTyped(int code);
 // Title from the scores before the tick, one tick, one frame. A shell that
 // runs several ticks for one frame it shows draws only the last: the others

@@ -75,12 +75,47 @@ int DeliverKey(const KeyRecord& key) {
     return IsGameKey(key.virtualKey) || key.character != 0;
 }
 
+namespace {
+
+// The held keys a pause has let go (a bit per key of kHeldKeys): the
+// player's own release of such a key comes later and was already recorded,
+// so it is dropped; a new press of it takes its bit off.
+unsigned letGoByPause = 0;
+
+unsigned HeldKeyBit(int virtualKey) {
+    for (int i = 0; i < kHeldKeyCount; ++i) {
+        if (kHeldKeys[i] == virtualKey) return 1u << i;
+    }
+    return 0;
+}
+
+void SetPausedFromInput(int on) {
+    unsigned held = 0;
+    if (on && !GamePaused()) {
+        for (int key : kHeldKeys) {
+            if (GameKeyHeld(key)) held |= HeldKeyBit(key);
+        }
+    }
+    SetPaused(on);
+    if (GamePaused()) letGoByPause |= held;
+}
+
+}  // namespace
+
 void ControlDown(int virtualKey) {
-    if (IsGameKey(virtualKey)) KeyDown(virtualKey);
+    if (!IsGameKey(virtualKey)) return;
+    letGoByPause &= ~HeldKeyBit(virtualKey);
+    KeyDown(virtualKey);
 }
 
 void ControlUp(int virtualKey) {
-    if (IsGameKey(virtualKey)) KeyUp(virtualKey);
+    if (!IsGameKey(virtualKey)) return;
+    const unsigned bit = HeldKeyBit(virtualKey);
+    if (letGoByPause & bit) {
+        letGoByPause &= ~bit;
+        return;
+    }
+    KeyUp(virtualKey);
 }
 
 namespace {
@@ -219,20 +254,21 @@ void PadPressesTaken(int taken) {
 
 void ResetPads() {
     pads = PadInput{};
+    letGoByPause = 0;
 }
 
 void PauseKeyPressed() {
     pads.pausedByFocus = 0;
-    SetPaused(!GamePaused());
+    SetPausedFromInput(!GamePaused());
 }
 
 void FocusLost() {
     if (GamePaused()) return;
-    SetPaused(1);
+    SetPausedFromInput(1);
     pads.pausedByFocus = GamePaused();
 }
 
 void FocusGained() {
-    if (pads.pausedByFocus) SetPaused(0);
+    if (pads.pausedByFocus) SetPausedFromInput(0);
     pads.pausedByFocus = 0;
 }

@@ -50,6 +50,7 @@ const char** GameOptionPath(GameOptions* options, GameOption option) {
 int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, char error[kDemoErrorSize]) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        if (std::strcmp(arg, kReplaceOption) == 0) options->replace = true;
         GameOption option;
         if (!FindGameOption(arg, &option)) continue;
         const char** path = GameOptionPath(options, option);
@@ -71,6 +72,10 @@ int ParseGameOptions(int argc, const char* const* argv, GameOptions* options, ch
         std::snprintf(error, kDemoErrorSize, "--timedemo cannot be used with --record or --playdemo");
         return 0;
     }
+    if (options->replace && !options->recordPath) {
+        std::snprintf(error, kDemoErrorSize, "%s needs --record", kReplaceOption);
+        return 0;
+    }
     if (options->timedemoLogPath && !options->timedemoPath) {
         std::snprintf(error, kDemoErrorSize, "--timedemo-log needs --timedemo");
         return 0;
@@ -90,7 +95,7 @@ int StartDemo(const GameOptions& options, const char* program) {
         resultsByScript = 1;
         return !options.playPath && options.timedemoPath ? StartTimedemo(options.timedemoLogPath) : 0;
     }
-    if (options.recordPath) return StartRecording(options.recordPath, program);
+    if (options.recordPath) return StartRecording(options.recordPath, program, options.replace);
     return 0;
 }
 

@@ -17,7 +17,12 @@ struct GameOptions {
     const char* playPath = nullptr;
     const char* timedemoPath = nullptr;     // played as playPath, timed (shell/timedemo.h)
     const char* timedemoLogPath = nullptr;  // where the timed demo's result is added
+    bool replace = false;                   // a read-only file or a link at recordPath may be replaced
 };
+
+// The one option that names no file: with --record, a read-only file or a
+// link named is replaced too.
+constexpr char kReplaceOption[] = "--replace";
 
 // The option an argument names ("--record"...): 1 with it in option, else 0.
 int FindGameOption(const char* arg, GameOption* option);

@@ -16,7 +16,8 @@ void PlatformStopTimer();
 // Ends the event loop; the process then exits with this code.
 void PlatformQuit(int exitCode);
 // Says why the program cannot go on as asked (a bad demo or option, a demo
-// file that cannot be written), one line, before the game or in its middle.
+// file that cannot be written, a name it records beside that is taken and
+// the other one it records into instead), one line, before the game or in its middle.
 void PlatformShowError(const char* text);
 // Nanoseconds on a steady clock, for timing a demo: only differences mean anything.
 std::int64_t PlatformClockNs();

@@ -20,8 +20,11 @@ namespace {
 // Written at least this often, so a crash or a kill loses no more than a second.
 constexpr std::int64_t kFlushPeriodMs = 500;
 // A recording is made in a file beside the one named, which it replaces once
-// it holds a checkpoint: until then the file named stays as it was.
+// it holds a checkpoint: until then the file named stays as it was. The file
+// beside is made new; where its name is taken (a recording killed before,
+// a file of the player's) another is tried, up to the last.
 constexpr char kRecordingSuffix[] = ".recording";
+constexpr int kBesideNames = 9;
 
 std::int64_t SteadyMs() {
     using namespace std::chrono;
@@ -37,7 +40,9 @@ struct Recorder {
     // working directory leaves naming the same files.
     std::string fullPath;
     std::string beside;  // the file recorded into until it is placed at fullPath
+    std::string besideName;  // the same as the player would name it
     int placed = 0;
+    bool replacing = false;  // a read-only file or a link at fullPath may be replaced
     std::string program;
     std::string text;   // lines not yet written
     int runTicks = 0;   // timer events since the last line
@@ -77,10 +82,14 @@ void StopRecording() {
 }
 
 // A recording that never took the named file's place is given up: the file
-// beside goes, and the one named is left as it was.
+// beside goes (if its name is still its own), and the one named is left as it was.
 void DropRecording() {
-    StopRecording();
-    std::remove(recorder.beside.c_str());
+    FILE* file = recorder.file;
+    recorder.file = nullptr;
+    if (file && !DropRecordFile(file, recorder.beside.c_str())) {
+        recorder.failed = 1;
+        Say("cannot close demo file %s: %s", recorder.path.c_str(), std::strerror(errno));
+    }
 }
 
 // A line cut off by the failed write would fail the whole demo's check, so
@@ -109,22 +118,25 @@ void StopAfterFailedWrite(int error) {
 
 // The recording, with its first checkpoint written, takes the named file's place.
 void Place() {
-    if (PlaceRecordFile(recorder.beside.c_str(), recorder.fullPath.c_str())) {
+    if (PlaceRecordFile(recorder.file, recorder.beside.c_str(), recorder.fullPath.c_str(), recorder.replacing)) {
         recorder.placed = 1;
         return;
     }
+    // The game so far is the player's: it stays beside, up to its checkpoint.
     const int error = errno;
     recorder.failed = 1;
-    DropRecording();
-    Say("cannot put demo file %s in place: %s; recording stopped; the file is left as it was",
-        recorder.path.c_str(), std::strerror(error));
+    CutRecordFile(recorder.file, recorder.whole);
+    StopRecording();
+    Say("cannot put demo file %s in place: %s; recording stopped; the game up to tick %" PRId64
+        " is kept in %s, and the file is left as it was",
+        recorder.path.c_str(), std::strerror(error), recorder.wholeTick, recorder.besideName.c_str());
 }
 
 // Writes out what is waiting; a failed write stops the recording, with a word why.
 void Flush() {
     if (!recorder.file) return;
     const size_t size = recorder.text.size();
-    if (std::fwrite(recorder.text.data(), 1, size, recorder.file) != size || std::fflush(recorder.file) != 0) {
+    if (!WriteRecordFile(recorder.file, recorder.text.data(), size)) {
         StopAfterFailedWrite(errno);
     } else {
         if (recorder.textWhole > 0) {
@@ -199,8 +211,10 @@ namespace {
 
 // Why the file at path may not be recorded over, or null when it may: a
 // missing or empty file, or a demo, its whole header read as the player
-// reads it, that no program records into. Any other file is the player's.
-const char* TargetRefusal(const char* path) {
+// reads it, that no program records into, and which the recording may take
+// the place of. Any other file is the player's.
+const char* TargetRefusal(const char* path, bool replacing) {
+    if (const char* why = PlaceRefusal(path, replacing)) return why;
     std::uint64_t size = 0;
     FileStatus status;
     FILE* file = OpenDemoFile(path, &size, &status);
@@ -210,46 +224,76 @@ const char* TargetRefusal(const char* path) {
     return demo ? nullptr : "the file is there and is not a demo; it is left as it is";
 }
 
+// The n-th name beside base: base.recording, then base.2.recording and on.
+std::string BesideName(const std::string& base, int n) {
+    return n == 1 ? base + kRecordingSuffix : base + "." + std::to_string(n) + kRecordingSuffix;
+}
+
+// Makes the file beside: the first of the names that is free. A name held
+// by another recorder refuses the recording, as the file named then is
+// that recorder's too; else what held the names is told in refusal or in
+// note. The file, or null with the refusal.
+FILE* CreateBeside(const char* path, char refusal[], size_t size, std::string* note) {
+    std::string taken;
+    NameHolder holder = NameHolder::File;
+    for (int n = 1; n <= kBesideNames; ++n) {
+        const std::string beside = BesideName(recorder.fullPath, n);
+        FileStatus status;
+        NameHolder here = NameHolder::File;
+        FILE* file = CreateRecordFile(beside.c_str(), &status, &here);
+        if (file) {
+            recorder.beside = beside;
+            recorder.besideName = BesideName(path, n);
+            if (!taken.empty()) {
+                *note = taken + " is there (" + NameHolderText(holder) +
+                        ") and is left as it is; the game is recorded into " + BesideName(path, n) +
+                        " until it takes the place of " + path;
+            }
+            return file;
+        }
+        if (status != FileStatus::Taken) {
+            std::snprintf(refusal, size, "%s", FileStatusText(status));
+            return nullptr;
+        }
+        if (taken.empty()) {
+            taken = BesideName(path, n);
+            holder = here;
+        }
+    }
+    std::snprintf(refusal, size, "%s to %s are all taken; they are left as they are", taken.c_str(),
+                  BesideName(path, kBesideNames).c_str());
+    return nullptr;
+}
+
 }  // namespace
 
 void ResetRecorder() {
     recorder = Recorder{};
 }
 
-int StartRecording(const char* path, const char* program) {
+int StartRecording(const char* path, const char* program, bool replacing) {
     recorder = Recorder{};
     recorder.fullPath = FullPath(path);
-    recorder.beside = recorder.fullPath + kRecordingSuffix;
-    const std::string besideName = std::string(path) + kRecordingSuffix;
-    const char* beside = recorder.beside.c_str();
-    char refusal[2 * kDemoErrorSize] = "";
+    recorder.replacing = replacing;
+    char refusal[3 * kDemoErrorSize] = "";
+    std::string note;
     FILE* file = nullptr;
-    if (const char* why = TargetRefusal(path)) {
+    if (const char* why = TargetRefusal(path, replacing)) {
         std::snprintf(refusal, sizeof refusal, "%s", why);
-    } else {
-        std::uint64_t size = 0;
-        FileStatus status;
-        file = OpenRecordFile(beside, &size, &status);
-        // What a recording killed before its first checkpoint left beside
-        // may go. A refusal of the file beside is said of the file named.
-        if (!file) {
-            std::snprintf(refusal, sizeof refusal, "%s", FileStatusText(status));
-        } else if (size > 0 && !HasDemoHeader(file)) {
-            std::snprintf(refusal, sizeof refusal, "%s is there and is not a demo; it is left as it is",
-                          besideName.c_str());
-        } else if (const char* again = TargetRefusal(path)) {
-            // Asked again under the lock: a recorder that placed its file
-            // meanwhile holds it now.
+    } else if ((file = CreateBeside(path, refusal, sizeof refusal, &note))) {
+        // Asked again under the lock: a recorder that placed its file
+        // meanwhile holds it now.
+        if (const char* again = TargetRefusal(path, replacing)) {
             std::snprintf(refusal, sizeof refusal, "%s", again);
-        } else if (!CutRecordFile(file, 0)) {
-            std::snprintf(refusal, sizeof refusal, "%s", std::strerror(errno));
+            DropRecordFile(file, recorder.beside.c_str());
+            file = nullptr;
         }
     }
-    if (refusal[0] != '\0') {
+    if (!file) {
         Say("cannot create demo file %s: %s", path, refusal);
-        if (file) std::fclose(file);
         return 1;
     }
+    if (!note.empty()) Say("%s", note.c_str());
     recorder.file = file;
     recorder.path = path;
     recorder.program = program;

@@ -11,12 +11,14 @@
 // No recording: what a start begins with, so nothing of an earlier one
 // (a failed recording) carries over.
 void ResetRecorder();
-// Creates and locks the file to record into, beside the one named
-// (PATH.recording), which it replaces once the recording holds its first
-// checkpoint (a missing or empty file or a demo may be replaced, any other
-// file is left alone). 0 to go on, else 1 after PlatformShowError has said
-// why. `program` names the program in the header.
-int StartRecording(const char* path, const char* program);
+// Creates and locks the file to record into, new, beside the one named
+// (PATH.recording, or where that is taken PATH.2.recording and on, which is
+// said), which it replaces once the recording holds its first checkpoint (a
+// missing or empty file or a demo may be replaced, any other file is left
+// alone, and so is a read-only one or a link unless replacing is set). 0 to
+// go on, else 1 after PlatformShowError has said why. `program` names the
+// program in the header.
+int StartRecording(const char* path, const char* program, bool replacing);
 // After the setup dialog: the header with the chosen settings.
 void BeginDemoRecording();
 int DemoRecording();

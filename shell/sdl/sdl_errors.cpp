@@ -41,6 +41,17 @@ void WarnAboutMissingParts(const StartReport& report) {
     for (int i = 0; i < report.warnings.count; ++i) std::fprintf(stderr, "quibo: %s\n", report.warnings.lines[i]);
 }
 
+namespace {
+
+char lastError[1024] = "";
+
+}  // namespace
+
 void PlatformShowError(const char* text) {
     std::fprintf(stderr, "quibo: %s\n", text);
+    std::snprintf(lastError, sizeof lastError, "%s", text);
+}
+
+const char* LastErrorShown() {
+    return lastError;
 }

@@ -17,3 +17,6 @@ int ReportModelFailure(const StartReport& report);
 // Once the game is loaded: one line on stderr for each thing the game plays
 // without; the game plays on as ever.
 void WarnAboutMissingParts(const StartReport& report);
+// The last line PlatformShowError told (a demo's error, a recording that
+// stopped), for the picture's notices; "" before any.
+const char* LastErrorShown();

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "shell/input.h"
+#include "shell/pace.h"
 
 // The SDL events that reach the game in the Linux program: the keys and the
 // timer's beats, as the game's loop and the results box's loop take them.
@@ -16,7 +17,9 @@ KeyRecord TranslateSdlKey(const SDL_Keysym& key, int pressed);
 // sdl_timer.cpp: the game's clock, a periodic SDL timer that posts one event per period,
 // scheduled from a fixed start so the rate does not drift. While one event
 // waits to be handled no second one is posted, so a slow handler makes the
-// timer skip beats instead of building a backlog.
+// timer skip beats instead of building a backlog; the ticks, though, follow
+// the clock (shell/pace.h): a beat runs every tick that has fallen due since
+// the last, so a busy machine shows fewer frames, not a slower game.
 struct GameTimer {
     SDL_TimerID id = 0;
     Uint32 eventType = 0;  // registered once, on the first start
@@ -27,6 +30,7 @@ struct GameTimer {
     std::atomic<int> pending{0};
     std::atomic<int> stopped{1};  // no beat posts once set
     std::atomic<int> inBeat{0};   // a beat is running on SDL's timer thread
+    TickClock clock;              // the ticks counted, on the loop's thread
 };
 
 extern GameTimer gameTimer;
@@ -44,3 +48,7 @@ void StopGameTimer();
 int IsGameTimerEvent(const SDL_Event& event);
 // Call when a timer event has been taken off the queue, so the next beat posts again.
 void GameTimerHandled();
+// For a timer event taken off the queue: GameTimerHandled, then the ticks due
+// by the clock (at most kMaxCatchUpTicks), each a TimerTick and only the last
+// drawn, until the game ends or pauses. Returns how many ran.
+int RunDueTicks();

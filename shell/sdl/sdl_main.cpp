@@ -18,6 +18,7 @@
 #include "shell/recorder.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_notice.h"
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_settings.h"
@@ -29,15 +30,15 @@
 
 namespace {
 
-void HandleTimer() {
-    GameTimerHandled();
-    TimerTick();
-}
-
 // Keys give characters by themselves, as the Windows translation makes them,
 // so SDL's text input is not used: it types nothing with Ctrl held.
 void HandleKey(const SDL_KeyboardEvent& event) {
     const int pressed = event.type == SDL_KEYDOWN;
+    // F11 and Alt+Enter are the shell's: no key of the game's, nothing recorded.
+    if (IsFullScreenKey(event.keysym)) {
+        if (pressed && !event.repeat) ToggleFullScreen();
+        return;
+    }
     // P pauses and resumes; it is no key of the game's, so nothing records it.
     if (event.keysym.sym == SDLK_p) {
         if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
@@ -57,8 +58,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             FocusGained();
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MOVED:
+            NoteWindowPlace();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NoteWindowPlace();
+            if (GamePaused()) ShowPicture();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             if (GamePaused()) ShowPicture();
             break;
         default:
@@ -68,10 +75,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void HandleEvent(const SDL_Event& event) {
     if (IsGameTimerEvent(event)) {
-        HandleTimer();
+        RunDueTicks();
         return;
     }
     if (HandlePadEvent(event)) return;
+    if (HandleWindowManagerEvent(event)) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -116,9 +124,18 @@ int ReportNoDisplay() {
 }
 
 // Waits for events and hands each to the game until PlatformQuit; returns the exit code.
+// A pause draws no frame: the picture is shown again as it starts and ends,
+// for its notice.
 int RunEventLoop() {
     SDL_Event event;
-    while (!sdlShell.quitRequested && SDL_WaitEvent(&event)) HandleEvent(event);
+    int shownPaused = 0;
+    while (!sdlShell.quitRequested && SDL_WaitEvent(&event)) {
+        HandleEvent(event);
+        if (GamePaused() != shownPaused && !sdlShell.quitRequested) {
+            shownPaused = GamePaused();
+            ShowPicture();
+        }
+    }
     return sdlShell.exitCode;
 }
 
@@ -138,7 +155,8 @@ void StopSignalsClosingGame() {
 }
 
 const char kUsage[] =
-    "usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
+    "usage: quibo [--record FILE [--replace] | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
+    "             [--no-notices]\n"
     "       quibo --help | --version\n";
 
 const char kOptionsHelp[] =
@@ -146,13 +164,19 @@ const char kOptionsHelp[] =
     "Race two robots to a spinning prize in a walled arena.\n"
     "\n"
     "  --record FILE     record the game, setup dialog included, into FILE\n"
+    "  --replace         with --record: replace FILE even if it is read-only or a link\n"
     "  --playdemo FILE   play the demo in FILE back, without the dialog\n"
     "  --timedemo FILE   play the demo in FILE as fast as it can be drawn and\n"
     "                    print how fast that was\n"
     "  --timedemo-log FILE\n"
     "                    add that result line to the end of FILE too\n"
+    "  --no-notices      draw nothing over the game's picture (the score in full\n"
+    "                    screen, the pause, how to start a new game)\n"
     "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --version         show the version and exit\n"
+    "\n"
+    "In play F11 or Alt+Enter (or the pad's north button) switches between the\n"
+    "window and full screen; P (or the pad's Start) pauses.\n";
 
 int UsageError(const char* format, const char* arg) {
     std::fprintf(stderr, "quibo: ");
@@ -176,11 +200,16 @@ int ReadCommandLine(int argc, char** argv) {
             std::printf("quibo %s\n", QUIBO_VERSION);
             return 0;
         }
+        // The shell's own options, which take no file.
+        if (std::strcmp(arg, "--no-notices") == 0) {
+            SetNoticesShown(0);
+            continue;
+        }
         GameOption option;
         if (FindGameOption(arg, &option)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
             ++i;
-        } else if (arg[0] == '-' && arg[1] != '\0') {
+        } else if (std::strcmp(arg, kReplaceOption) != 0 && arg[0] == '-' && arg[1] != '\0') {
             return UsageError("unknown option %s", arg);
         }
     }
@@ -211,7 +240,7 @@ int ChooseSettings() {
     // Before the dialog, which a pad can drive too.
     StartPads();
     // SDL ends what it started however the process ends, a failed model load included.
-    std::atexit(SDL_Quit);
+    std::atexit(QuitSdl);
     // A demo that plays brings its own settings, and leaves the player's alone.
     if (!DemoPlaying()) LoadSettings();
     const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
@@ -236,6 +265,7 @@ int StartVideo() {
     HandleLateWakeupErrors();
     // The timer starts its own subsystem, so its failure is told as its own.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return ReportNoDisplay();
+    HandleDisplayLoss();
     // From here a signal closes the game, as the close box does; registered
     // later, so it stops before SDL_Quit runs.
     SignalsCloseGame(1);
@@ -264,6 +294,7 @@ int OpenGameWindow() {
 
     SDL_ShowCursor(SDL_DISABLE);
     ShowGameWindow(sdlShell.window);
+    FollowFullScreen(sdlShell.window);
     // Timer events wait in the queue until the loop runs, so the first tick
     // comes after everything below is ready.
     if (!TimedemoRunning() && !StartGameTimer(kTickRequestMs)) {

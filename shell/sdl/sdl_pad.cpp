@@ -1,6 +1,8 @@
 // SDL's game controllers onto the shared pad table.
 #include "shell/sdl/sdl_pad.h"
 
+#include "shell/sdl/sdl_window.h"
+
 namespace {
 
 int PadButtonOf(Uint8 sdlButton, PadButton* button) {
@@ -76,6 +78,11 @@ int HandlePadEvent(const SDL_Event& event) {
     PadButton button;
     int pressed = 0;
     if (PadButtonEvent(event, &button, &pressed)) {
+        // The full-screen switch is the shell's own, as F11 is.
+        if (PadButtonControl(button).fullScreen) {
+            if (pressed) ToggleFullScreen();
+            return 1;
+        }
         PadButtonChanged(event.cbutton.which, button, pressed);
         return 1;
     }

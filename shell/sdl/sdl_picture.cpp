@@ -1,10 +1,13 @@
 // The game's picture at the chosen size, drawn into a framebuffer of its own,
 // and its scaling to whatever the window's drawing area is: the game draws
-// the replay tool's picture whatever size the window has.
+// the replay tool's picture whatever size the window has. Where the drawing
+// area is the picture's size the game draws straight into the window, which
+// saves the copy; the notices go over either.
 #include <SDL.h>
 
 #include "gl/gl.h"
 #include "render/render.h"
+#include "shell/sdl/sdl_notice.h"
 #include "shell/sdl/sdl_picture.h"
 #include "shell/sdl/sdl_window.h"
 
@@ -17,9 +20,13 @@ struct PictureBuffer {
     GLint filter = GL_LINEAR;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    int direct = 0;  // the game draws its next frame into the window
 };
 
 PictureBuffer picture;
+
+void DrawableSize(int* width, int* height);
+void BindForNextFrame(int areaWidth, int areaHeight);
 
 template <typename Function>
 int Load(Function* function, const char* name) {
@@ -89,16 +96,38 @@ int OpenPicture(int width, int height, int bilinear) {
     picture.height = height;
     // The player's choice for the textures is the choice for the picture too.
     picture.filter = bilinear ? GL_LINEAR : GL_NEAREST;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    DrawableSize(&areaWidth, &areaHeight);
+    BindForNextFrame(areaWidth, areaHeight);
     return 1;
 }
 
-void ShowPicture() {
-    if (!picture.framebuffer) return;
-    int areaWidth = 0;
-    int areaHeight = 0;
+namespace {
+
+void DrawableSize(int* width, int* height) {
     // In pixels, not in the desktop's points: a high-DPI window has more.
-    SDL_GL_GetDrawableSize(sdlShell.window, &areaWidth, &areaHeight);
+    SDL_GL_GetDrawableSize(sdlShell.window, width, height);
+}
+
+// The game's next frame goes to the window where it fills it, else into the picture.
+void BindForNextFrame(int areaWidth, int areaHeight) {
+    picture.direct = areaWidth == picture.width && areaHeight == picture.height;
+    picture.bindFramebuffer(GL_FRAMEBUFFER, picture.direct ? 0 : picture.framebuffer);
+}
+
+// The game's frame, drawn into the window's back buffer, into the framebuffer.
+void HoldWindowFrame() {
+    picture.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    picture.bindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.framebuffer);
+    picture.blitFramebuffer(0, 0, picture.width, picture.height, 0, 0, picture.width, picture.height,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// The held picture scaled into the window, the notices over it, shown.
+void ShowHeld(int areaWidth, int areaHeight) {
     const ScaledPlace place = ScalePicture(picture.width, picture.height, areaWidth, areaHeight);
+    picture.bindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
     picture.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The bars: the clear colour is the game's black throughout.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -106,8 +135,19 @@ void ShowPicture() {
     const int bottom = areaHeight - place.y - place.height;
     picture.blitFramebuffer(0, 0, picture.width, picture.height, place.x, bottom, place.x + place.width,
                             bottom + place.height, GL_COLOR_BUFFER_BIT, picture.filter);
+    DrawNotices(areaWidth, areaHeight);
     SDL_GL_SwapWindow(sdlShell.window);
-    picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+}
+
+}  // namespace
+
+void ShowPicture() {
+    if (!picture.framebuffer) return;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    DrawableSize(&areaWidth, &areaHeight);
+    ShowHeld(areaWidth, areaHeight);
+    BindForNextFrame(areaWidth, areaHeight);
 }
 
 void HostDrawingAreaSize(int* width, int* height) {
@@ -116,5 +156,22 @@ void HostDrawingAreaSize(int* width, int* height) {
 }
 
 void HostPresentFrame() {
-    ShowPicture();
+    if (!picture.framebuffer) return;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    DrawableSize(&areaWidth, &areaHeight);
+    if (picture.direct && areaWidth == picture.width && areaHeight == picture.height) {
+        // Kept before the notices go over it, for a pause or an uncovered
+        // window to show again: what a window shows once swapped cannot be
+        // read back whole (another window may lie over it).
+        HoldWindowFrame();
+        picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawNotices(areaWidth, areaHeight);
+        SDL_GL_SwapWindow(sdlShell.window);
+        return;
+    }
+    // Drawn into the window, which has changed its size since: scaled as any.
+    if (picture.direct) HoldWindowFrame();
+    ShowHeld(areaWidth, areaHeight);
+    BindForNextFrame(areaWidth, areaHeight);
 }

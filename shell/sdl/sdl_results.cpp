@@ -126,8 +126,7 @@ void RunResultsBox(const char* text, const char* caption, SDL_Window* owner) {
         }
         if (HandlePadEvent(event)) continue;
         if (IsGameTimerEvent(event)) {
-            GameTimerHandled();
-            TimerTick();
+            RunDueTicks();
         } else if (event.type == SDL_KEYUP) {
             DeliverKey(TranslateSdlKey(event.key.keysym, 0));
         } else if (event.type == SDL_QUIT) {

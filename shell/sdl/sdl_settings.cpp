@@ -1,179 +1,176 @@
-// The setup dialog's last choice, kept between runs in the player's
-// configuration folder: read at start-up to pre-select the dialog, written
-// whole after Start (a temporary file renamed over the old one, so a crash
-// never leaves half a file).
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The setup dialog's last choice as text: read the way a player may have
+// edited it, written back with the player's other lines kept.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "files/files.h"
 #include "game/game.h"
 #include "shell/sdl/sdl_settings.h"
 
 namespace {
 
-// Our own file is a few dozen bytes; anything much larger is not ours.
-constexpr size_t kSettingsMaxBytes = 1024;
+// Our own file is a few dozen bytes; a player's notes may add some, but a
+// file this long is no settings file.
+constexpr size_t kSettingsMaxBytes = 64 * 1024;
 
 const char kSettingsFirstLine[] = "# quibo settings";
 
-// Reads one "key value" line of the settings; 0 for a line that is none of them.
-int ReadSettingsLine(const std::string& line, GameState* state, int* seen) {
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos) return 0;
-    const std::string key = line.substr(0, blank);
-    const std::string value = line.substr(blank + 1);
-    if (key == "size" && !(*seen & 1)) {
-        for (int i = 0; i < 5; ++i) {
-            const int* size = state->resolutions[i];
-            if (value == std::to_string(size[0]) + "x" + std::to_string(size[1])) {
-                state->resIndex = i;
-                *seen |= 1;
-                return 1;
-            }
+enum Setting { kSize, kFilter, kFullScreen, kSettingCount };
+const char* const kSettingNames[kSettingCount] = {"size", "filter", "fullscreen"};
+
+// A carriage return that no line feed follows (an old Mac's line end, a
+// stray one) is a blank too.
+int IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A text holds no control character but the tab and the line ends.
+int IsTextByte(unsigned char c) {
+    return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+}
+
+// One line as the file has it: its words, and its end ("\n", "\r\n" or "").
+struct Line {
+    std::string text;  // without its end
+    std::string end;
+};
+
+std::vector<Line> SplitLines(const std::string& text) {
+    std::vector<Line> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        Line line;
+        if (end == std::string::npos) {
+            line.text = text.substr(at);
+            at = text.size();
+        } else {
+            line.text = text.substr(at, end - at);
+            line.end = "\n";
+            at = end + 1;
         }
-        return 0;
+        // CR LF is one line end; a CR alone is a blank of the line's.
+        if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.end = "\r" + line.end;
+        }
+        lines.push_back(line);
     }
-    if (key == "filter" && !(*seen & 2) && (value == "bilinear" || value == "nearest")) {
-        state->bilinear = value == "bilinear";
-        *seen |= 2;
-        return 1;
-    }
-    if (key == "fullscreen" && !(*seen & 4) && (value == "0" || value == "1")) {
-        state->fullScreen = value == "1";
-        *seen |= 4;
-        return 1;
-    }
-    return 0;
+    return lines;
 }
 
-// Reads the whole file into text: 1, or 0 with the reason. A missing file
-// is no failure: found is then 0.
-int ReadSettingsFile(const char* path, std::string* text, int* found, const char** reason) {
-    uint64_t size = 0;
-    FILE* file = OpenRegularFile(path, false, &size);
-    *found = file != nullptr || errno != ENOENT;
-    if (!file) {
-        *reason = errno ? std::strerror(errno) : "not a regular file";
-        return !*found;
-    }
-    // One byte more than ours can be tells a file too long to be ours.
-    char buffer[kSettingsMaxBytes + 1];
-    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    const int failed = std::ferror(file);
-    *reason = failed ? "a read failed" : "";
-    std::fclose(file);
-    text->assign(buffer, got);
-    return !failed;
-}
-
-// Makes the folder and the ones above it that are missing, as the desktop's
-// conventions ask: only the player may look into a configuration folder.
-int MakeFolders(const std::string& folder) {
-    for (size_t at = 1; at <= folder.size(); ++at) {
-        if (at < folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return 0;
-    }
+// The line's key and value, blanks around them taken off; 0 for a blank or comment line.
+int KeyAndValue(const std::string& line, std::string* key, std::string* value) {
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    size_t stop = line.size();
+    while (stop > start && IsBlank(line[stop - 1])) --stop;
+    if (start == stop || line[start] == '#') return 0;
+    size_t keyEnd = start;
+    while (keyEnd < stop && !IsBlank(line[keyEnd])) ++keyEnd;
+    size_t valueStart = keyEnd;
+    while (valueStart < stop && IsBlank(line[valueStart])) ++valueStart;
+    *key = line.substr(start, keyEnd - start);
+    *value = line.substr(valueStart, stop - valueStart);
     return 1;
 }
 
-int WriteAll(int fd, const char* text, size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, text, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 0;
-        text += n;
-        length -= static_cast<size_t>(n);
+int SettingOf(const std::string& key) {
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (key == kSettingNames[i]) return i;
     }
-    return 1;
+    return -1;
+}
+
+// Takes one setting's value into state; 0 for a value it cannot have.
+int TakeValue(int setting, const std::string& value, GameState* state) {
+    switch (setting) {
+        case kSize:
+            for (int i = 0; i < kResolutionCount; ++i) {
+                const int* size = state->resolutions[i];
+                if (value == std::to_string(size[0]) + "x" + std::to_string(size[1])) {
+                    state->resIndex = i;
+                    return 1;
+                }
+            }
+            return 0;
+        case kFilter:
+            if (value != "bilinear" && value != "nearest") return 0;
+            state->bilinear = value == "bilinear";
+            return 1;
+        case kFullScreen:
+            if (value != "0" && value != "1") return 0;
+            state->fullScreen = value == "1";
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+std::string ValueOf(int setting, const GameState& state) {
+    switch (setting) {
+        case kSize: {
+            const int* size = state.resolutions[state.resIndex];
+            return std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        }
+        case kFilter: return state.bilinear ? "bilinear" : "nearest";
+        default: return state.fullScreen ? "1" : "0";
+    }
 }
 
 }  // namespace
 
-int SettingsFilePath(char* path, size_t size) {
-    // The desktop's conventions take only an absolute folder.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    int written = -1;
-    if (config && config[0] == '/') {
-        written = std::snprintf(path, size, "%s/quibo/settings", config);
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        written = std::snprintf(path, size, "%s/.config/quibo/settings", home);
+SettingsReading ReadSettingsText(const std::string& text, GameState* state) {
+    SettingsReading reading{0, 0, 0};
+    if (text.size() > kSettingsMaxBytes) return reading;
+    for (const char c : text) {
+        if (!IsTextByte(static_cast<unsigned char>(c))) return reading;
     }
-    return written > 0 && static_cast<size_t>(written) < size;
-}
-
-int ReadSettingsText(const std::string& text, GameState* state) {
-    if (text.size() > kSettingsMaxBytes) return 0;
     GameState read = *state;
-    int seen = 0;
-    size_t at = 0;
-    int lineNumber = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (++lineNumber == 1 ? line != kSettingsFirstLine : !ReadSettingsLine(line, &read, &seen)) return 0;
+    const std::vector<Line> lines = SplitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string key;
+        std::string value;
+        if (!KeyAndValue(lines[i].text, &key, &value)) continue;
+        const int setting = SettingOf(key);
+        if (setting >= 0 && TakeValue(setting, value, &read)) continue;
+        if (reading.badLines++ == 0) reading.badLine = static_cast<int>(i + 1);
     }
-    if (seen != 7) return 0;
     state->resIndex = read.resIndex;
     state->bilinear = read.bilinear;
     state->fullScreen = read.fullScreen;
-    return 1;
+    reading.text = 1;
+    return reading;
 }
 
-std::string SettingsText(const GameState& state) {
-    const int* size = state.resolutions[state.resIndex];
-    char text[128];
-    std::snprintf(text, sizeof text, "%s\nsize %dx%d\nfilter %s\nfullscreen %d\n", kSettingsFirstLine, size[0],
-                  size[1], state.bilinear ? "bilinear" : "nearest", state.fullScreen ? 1 : 0);
-    return text;
-}
-
-void LoadSettings() {
-    char path[4096];
-    if (!SettingsFilePath(path, sizeof path)) return;
-    std::string text;
-    int found = 0;
-    const char* reason = "";
-    if (!ReadSettingsFile(path, &text, &found, &reason)) {
-        std::fprintf(stderr, "quibo: %s: cannot read it (%s); the dialog starts from the defaults\n", path, reason);
-        return;
-    }
-    if (found && !ReadSettingsText(text, &game)) {
-        std::fprintf(stderr, "quibo: %s: not the game's settings; the dialog starts from the defaults\n", path);
-    }
-}
-
-void SaveSettings() {
-    char path[4096];
-    if (!SettingsFilePath(path, sizeof path)) return;
-    const std::string target = path;
-    const std::string folder = target.substr(0, target.rfind('/'));
-    std::string temporary = target + ".XXXXXX";
-    const std::string text = SettingsText(game);
-    const char* failed = nullptr;
-    int fd = -1;
-    if (!MakeFolders(folder)) {
-        failed = std::strerror(errno);
-    } else if ((fd = mkstemp(&temporary[0])) < 0) {
-        failed = std::strerror(errno);
-    } else {
-        const int written = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-        const int error = errno;
-        const int closed = close(fd) == 0;
-        if (!written || !closed) {
-            failed = std::strerror(written ? errno : error);
-        } else if (rename(temporary.c_str(), target.c_str()) != 0) {
-            failed = std::strerror(errno);
+std::string SettingsText(const GameState& state, const std::string& kept) {
+    std::vector<Line> lines = SplitLines(kept);
+    // The file's own line end for the lines added; LF for a new file.
+    std::string end = "\n";
+    for (const Line& line : lines) {
+        if (!line.end.empty()) {
+            end = line.end;
+            break;
         }
-        if (failed) unlink(temporary.c_str());
     }
-    if (failed) std::fprintf(stderr, "quibo: cannot keep the settings in %s: %s\n", path, failed);
+    if (lines.empty()) lines.push_back(Line{kSettingsFirstLine, end});
+    int written[kSettingCount] = {0, 0, 0};
+    for (Line& line : lines) {
+        std::string key;
+        std::string value;
+        if (!KeyAndValue(line.text, &key, &value)) continue;
+        const int setting = SettingOf(key);
+        if (setting < 0) continue;
+        line.text = key + " " + ValueOf(setting, state);
+        written[setting] = 1;
+    }
+    // A last line without its end gets one before lines follow it.
+    std::string text;
+    for (const Line& line : lines) text += line.text + line.end;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (written[i]) continue;
+        if (!text.empty() && text.back() != '\n') text += end;
+        text += std::string(kSettingNames[i]) + " " + ValueOf(i, state) + end;
+    }
+    return text;
 }

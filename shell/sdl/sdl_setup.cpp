@@ -7,16 +7,79 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xresource.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include "shell/input.h"
 #include "shell/sdl/sdl_pad.h"
+#include "shell/sdl/sdl_settings.h"
 #include "shell/sdl/sdl_setup.h"
 #include "shell/sdl/sdl_signals.h"
+
+namespace {
+
+// FLTK reads its options from preferences files the first time one is asked
+// for, and writes those files back as it does (~/.fltk/fltk.org/fltk.prefs,
+// and /etc/fltk/... for root), whatever the program wants. Its flag that the
+// options are read is private; an explicit instantiation may name a private
+// member, and the friend it defines hands its address out.
+template <unsigned char* flag>
+struct FltkOptionsRead {
+    friend unsigned char* FltkOptionsReadFlag() { return flag; }
+};
+template struct FltkOptionsRead<&Fl::options_read_>;
+unsigned char* FltkOptionsReadFlag();
+
+// The options as FLTK's own defaults have them, taken as read: no file is
+// opened or written.
+void SetFltkOptionsUnread() {
+    *FltkOptionsReadFlag() = 1;
+    Fl::option(Fl::OPTION_ARROW_FOCUS, false);
+    Fl::option(Fl::OPTION_VISIBLE_FOCUS, true);
+    Fl::option(Fl::OPTION_DND_TEXT, true);
+    Fl::option(Fl::OPTION_SHOW_TOOLTIPS, true);
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, true);
+}
+
+// The X resources' Xft.dpi, "" for none.
+std::string XftDpi(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (!resources) return "";
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return "";
+    char* type = nullptr;
+    XrmValue value{};
+    std::string dpi;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) dpi = value.addr;
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+}  // namespace
+
+double DesktopScale(const char* xftDpi, const char* gdkScale, const char* qtScale) {
+    const char* hints[3] = {xftDpi, gdkScale, qtScale};
+    const double per[3] = {96.0, 1.0, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        if (!hints[i] || !*hints[i]) continue;
+        char* end = nullptr;
+        const double value = std::strtod(hints[i], &end);
+        // A hint that is no number, or one out of all reason, is none.
+        if (end == hints[i] || !(value > 0.0) || value / per[i] > 8.0) continue;
+        const double scale = value / per[i];
+        return scale < 1.0 ? 1.0 : scale;
+    }
+    return 1.0;
+}
 
 int OpenFltkDisplay() {
     if (fl_display) return 1;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;
+    SetFltkOptionsUnread();
     fl_open_display(display);
     return 1;
 }
@@ -77,21 +140,28 @@ int IsTabStop(const SetupControl& control) {
            (control.kind == SetupControlKind::SizeRadio && control.id == SETUP_ID_SIZE_0);
 }
 
-// The position of the control's tab stop in template order (a size counts as the sizes' stop), -1 for none.
+// Whether control a comes before b on the screen: by rows from the top,
+// then from the left.
+int VisuallyBefore(const SetupControl& a, const SetupControl& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The position of the control's tab stop in visual order (a size counts as the sizes' stop), -1 for none.
 int TabStopIndex(int id) {
     if (IsSizeId(id)) id = SETUP_ID_SIZE_0;
-    int index = 0;
+    const SetupControl* stop = nullptr;
     for (const SetupControl& control : setupControls) {
-        if (!IsTabStop(control)) continue;
-        if (control.id == id) return index;
-        ++index;
+        if (IsTabStop(control) && control.id == id) stop = &control;
     }
-    return -1;
+    if (!stop) return -1;
+    int index = 0;
+    for (const SetupControl& control : setupControls) index += IsTabStop(control) && VisuallyBefore(control, *stop);
+    return index;
 }
 
 int TabStopId(int index) {
     for (const SetupControl& control : setupControls) {
-        if (IsTabStop(control) && index-- == 0) return control.id;
+        if (IsTabStop(control) && TabStopIndex(control.id) == index) return control.id;
     }
     return SETUP_ID_SIZE_0;
 }
@@ -120,8 +190,17 @@ int SetupFocusAfterKey(int focusedId, SetupKey key, const SetupControlsState& co
 
 namespace {
 
-// Pixel height of the dialog's 8-point font.
+// Pixel height of the dialog's 8-point font at 96 dpi.
 constexpr int kFontSize = 11;
+// The settings' notice, under the frames: its place in dialog units.
+constexpr int kNoticeRect[4] = {16, 122, 242, 30};
+
+// The desktop's scale, as dialogs elsewhere on it take it.
+double scale = 1.0;
+
+int Scaled(int pixels) {
+    return static_cast<int>(std::lround(pixels * scale));
+}
 // Where a group frame's caption starts, from the frame's left edge.
 constexpr int kCaptionIndent = 6;
 
@@ -239,10 +318,10 @@ void Close(Fl_Widget*, void* data) {
 }
 
 Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
-    const int x = DluToPixelsX(control.x);
-    const int y = DluToPixelsY(control.y);
-    const int w = DluToPixelsX(control.width);
-    const int h = DluToPixelsY(control.height);
+    const int x = Scaled(DluToPixelsX(control.x));
+    const int y = Scaled(DluToPixelsY(control.y));
+    const int w = Scaled(DluToPixelsX(control.width));
+    const int h = Scaled(DluToPixelsY(control.height));
     switch (control.kind) {
         case SetupControlKind::SizeRadio: {
             Fl_Round_Button* button = new Fl_Round_Button(x, y, w, h, control.text);
@@ -330,12 +409,31 @@ SetupEnd RunSetupDialog() {
     if (!OpenFltkDisplay()) return SetupEnd::NoDisplay;
 
     SetupWidgets widgets{};
+    const char* gdkScale = std::getenv("GDK_SCALE");
+    const char* qtScale = std::getenv("QT_SCALE_FACTOR");
+    scale = DesktopScale(XftDpi(fl_display).c_str(), gdkScale, qtScale);
     const int place[4] = {SETUP_DIALOG_RECT};
-    SetupDialog* dialog = new SetupDialog(DluToPixelsX(place[0]), DluToPixelsY(place[1]), DluToPixelsX(place[2]),
-                                          DluToPixelsY(place[3]), SETUP_CAPTION, &widgets);
+    const int width = Scaled(DluToPixelsX(place[2]));
+    const int height = Scaled(DluToPixelsY(place[3]));
+    // Centred in the work area of the display the game window opens on (the first).
+    int areaX = 0;
+    int areaY = 0;
+    int areaW = width;
+    int areaH = height;
+    Fl::screen_work_area(areaX, areaY, areaW, areaH, 0);
+    SetupDialog* dialog = new SetupDialog(areaX + (areaW - width) / 2, areaY + (areaH - height) / 2, width,
+                                          height, SETUP_CAPTION, &widgets);
     for (const SetupControl& control : setupControls) {
         Fl_Widget* widget = MakeControl(control, &widgets);
-        widget->labelsize(kFontSize);
+        widget->labelsize(Scaled(kFontSize));
+    }
+    // What the settings file gave to say, where a player who started from a menu sees it.
+    if (*SettingsNotice()) {
+        Fl_Box* notice = new Fl_Box(Scaled(DluToPixelsX(kNoticeRect[0])), Scaled(DluToPixelsY(kNoticeRect[1])),
+                                    Scaled(DluToPixelsX(kNoticeRect[2])), Scaled(DluToPixelsY(kNoticeRect[3])),
+                                    SettingsNotice());
+        notice->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+        notice->labelsize(Scaled(kFontSize - 1));
     }
     dialog->end();
     dialog->callback(Close, &widgets);

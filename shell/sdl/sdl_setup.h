@@ -17,7 +17,13 @@ enum class SetupEnd {
 // Closed). The keyboard, the mouse and the pads drive it.
 SetupEnd RunSetupDialog();
 
-// Connects FLTK to the X display. Returns 1 when connected, 0 when there is
+// The scale the desktop asks of a dialog: Xft.dpi over 96 where the X
+// resources name one, else GDK_SCALE, else QT_SCALE_FACTOR; 1 where none is
+// set or makes sense, and never below 1.
+double DesktopScale(const char* xftDpi, const char* gdkScale, const char* qtScale);
+
+// Connects FLTK to the X display (FLTK's options its defaults, no
+// preferences file read or written). Returns 1 when connected, 0 when there is
 // no display (FLTK would otherwise end the process on its own).
 int OpenFltkDisplay();
 // Makes sure every window FLTK has closed is gone from the screen.
@@ -57,9 +63,11 @@ SetupControlsState ControlsFromSettings(const GameState& state);
 // On Start: the first checked size (the setting stays as it was if none is), and both switches.
 void SettingsFromControls(const SetupControlsState& controls, GameState* state);
 
-// The dialog's keyboard, as the Windows dialog manager walks its template:
-// Tab and Shift+Tab go round the tab stops in template order, where the five
-// sizes are one stop entered at the checked size; the arrows move through the
+// The dialog's keyboard, as a dialog manager walks its controls: Tab and
+// Shift+Tab go round the tab stops in the order they stand on the screen
+// (rows from the top, then from the left: the sizes, the filter, full screen,
+// Start), where the five sizes are one stop entered at the checked size; the
+// pad's d-pad up and down go the same way; the arrows move through the
 // sizes and check the one they reach, wrapping at the ends, and do nothing on
 // another control. Controls are known by id.
 enum class SetupKey { Tab, BackTab, NextSize, PreviousSize };

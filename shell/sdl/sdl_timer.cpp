@@ -1,13 +1,19 @@
-// The game's clock: an SDL timer posting one event per beat, never two at once.
+// The game's clock: an SDL timer posting one event per beat, never two at
+// once, and the ticks each beat makes due by the clock.
 #include <cmath>
 #include <cstdlib>
 
 #include "shell/events.h"
+#include "shell/pace.h"
 #include "shell/sdl/sdl_events.h"
+#include "shell/sdl/sdl_window.h"
 
 GameTimer gameTimer;
 
 namespace {
+
+// How early a beat may be handled and still count as on time, in milliseconds.
+constexpr double kBeatSlackMs = 2.0;
 
 double MsSinceStart(const GameTimer& timer) {
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -63,6 +69,7 @@ int StartGameTimer(Uint32 requestedMs) {
     gameTimer.counterHz = SDL_GetPerformanceFrequency();
     gameTimer.start = SDL_GetPerformanceCounter();
     gameTimer.nextBeat = 1;
+    gameTimer.clock = TickClock{};
     gameTimer.pending = 0;
     gameTimer.stopped = 0;
     gameTimer.id = SDL_AddTimer(gameTimer.periodMs, TimerBeat, &gameTimer);
@@ -89,4 +96,28 @@ int IsGameTimerEvent(const SDL_Event& event) {
 
 void GameTimerHandled() {
     gameTimer.pending = 0;
+}
+
+int RunDueTicks() {
+    GameTimerHandled();
+    // Paused, the clock stands, so the pause's time gives no ticks after it.
+    if (GamePaused()) {
+        gameTimer.clock.running = 0;
+        return 0;
+    }
+    const double nowMs = MsSinceStart(gameTimer);
+    // Started on the beats' own grid (a little before the beat, which may
+    // come a moment early or late), so that each beat on time makes one tick due.
+    if (!gameTimer.clock.running) {
+        const double beat = std::floor(nowMs / gameTimer.periodMs) * gameTimer.periodMs;
+        gameTimer.clock = TickClock{1, beat - kBeatSlackMs, 0};
+    }
+    const TicksDueStep step = TicksDue(gameTimer.clock, nowMs);
+    gameTimer.clock = step.clock;
+    int ran = 0;
+    while (ran < step.ticks && !sdlShell.quitRequested && !GamePaused()) {
+        ++ran;
+        TimerTick(ran == step.ticks);
+    }
+    return ran;
 }

@@ -9,8 +9,12 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -113,10 +117,31 @@ int XErrorOfTheGame(Display* display, XErrorEvent* error) {
     return xErrorHandlerBefore ? xErrorHandlerBefore(display, error) : 0;
 }
 
+std::atomic<int> displayGone{0};
+
+// The X server is gone (killed, its session ended): Xlib cannot go on and
+// ends the process once this returns, but SDL's own end, at exit, would wait
+// for the server for ever. So the game says so once and ends here, SDL's end
+// left out; the recorder's end at exit keeps what was played.
+int DisplayGone(Display*) {
+    if (displayGone.exchange(1)) _exit(1);
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "quibo: the display %s went away; the game ends\n", name && *name ? name : "(none)");
+    std::exit(1);
+}
+
 }  // namespace
 
 void HandleLateWakeupErrors() {
     if (!xErrorHandlerBefore) xErrorHandlerBefore = XSetErrorHandler(XErrorOfTheGame);
+}
+
+void HandleDisplayLoss() {
+    XSetIOErrorHandler(DisplayGone);
+}
+
+void QuitSdl() {
+    if (!displayGone) SDL_Quit();
 }
 
 SDL_Rect PlaceGameWindow(int width, int height, const SDL_Rect& desktop, const SDL_Rect& workArea,
@@ -238,10 +263,13 @@ int ClientIs(const XWindow& x, int width, int height) {
 }  // namespace
 
 void ShowGameWindow(SDL_Window* window) {
-    XWindow x{};
-    const int framed = !game.fullScreen && XWindowOf(window, &x) && WindowManagerRunning(x);
     SDL_ShowWindow(window);
-    if (!framed) return;
+    if (!game.fullScreen) FitWindowToFrame(window);
+}
+
+void FitWindowToFrame(SDL_Window* window) {
+    XWindow x{};
+    if (!XWindowOf(window, &x) || !WindowManagerRunning(x)) return;
 
     // The frame is known only once the window manager has framed the shown window.
     long frame[4] = {0, 0, 0, 0};

@@ -25,6 +25,13 @@ extern SdlShell sdlShell;
 // one to the handler before it.
 void HandleLateWakeupErrors();
 
+// From SDL's video start: the X server going away ends the program with one
+// line on stderr and exit code 1, the recording kept as far as it was
+// written (the recorder's end at exit), and SDL's end (QuitSdl) left out.
+void HandleDisplayLoss();
+// SDL_Quit, unless the display is gone (it would wait for it for ever).
+void QuitSdl();
+
 // The frame a window manager draws around a window, in pixels.
 struct WindowFrame {
     int left, right, top, bottom;
@@ -46,6 +53,29 @@ SDL_Window* CreateGameWindow(const char* title, int width, int height);
 // at most) until the window manager has framed it, then is placed again with
 // that frame; its drawing area stands so on return.
 void ShowGameWindow(SDL_Window* window);
+// Places a shown window at the chosen size's place with the frame its window
+// manager gives it, once it has framed it (a moment at most); nothing without one.
+void FitWindowToFrame(SDL_Window* window);
+
+// sdl_full_screen.cpp: full screen both ways while the game plays. F11 and
+// Alt+Enter (and the pad's button of the shared table) switch between the
+// window and the desktop's full screen, the window coming back at the size
+// and place it had; the window manager's own requests (_NET_WM_STATE) are
+// followed both ways. The display's mode is never changed.
+
+// After ShowGameWindow: from here the window manager's state is followed.
+void FollowFullScreen(SDL_Window* window);
+void ToggleFullScreen();
+// After the window was moved or resized: where a windowed window stands is
+// where it comes back to.
+void NoteWindowPlace();
+// The window manager's change of the window's state, followed; 1 when the
+// event was one (an X event SDL passes on).
+int HandleWindowManagerEvent(const SDL_Event& event);
+// 1 for the keys that switch: F11, and Enter (either) with Alt and no Ctrl.
+int IsFullScreenKey(const SDL_Keysym& key);
+// 1 while the game window covers the screen.
+int ShownFullScreen();
 
 // Gives the window the picture of a PNG file as its icon; without a
 // readable file the window keeps the default icon.

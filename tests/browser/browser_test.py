@@ -14,30 +14,15 @@ import sys
 import unittest
 
 from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS, REPLAY, RESOLUTIONS, RIGHT, SPACE,
-                          TAB, UP, PageTest, cdp, full_screen_script, read, traces, write)
+                          TAB, UP, PageTest, cdp, demos, full_screen_script, read, traces, write)
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
 from screen_test import FullScreenTest, LoadTest, NoticeTest, PadAloneTest, TargetTest, TouchAloneTest  # noqa: F401
 
 
-# The result line of a timed demo; its group is the frame count.
-TIMEDEMO_RESULT = (r"^(\d+) frames in \d+\.\d{3} s: \d+\.\d frames a second "
-                   r"\(slowest \d+\.\d ms, 99th percentile \d+\.\d ms\)$")
-
-
-def short_timedemo(ticks, changed_at=None):
-    """The bench's demo up to its checkpoint of `ticks`, ended there with Esc;
-    with changed_at, the hash of that checkpoint changed, and its line number."""
-    lines = read(os.path.join(HERE, "..", "..", "bench", "timedemo.txt")).splitlines(keepends=True)
-    end = next(i for i, line in enumerate(lines) if line.startswith("# checkpoint %d " % ticks))
-    lines = lines[:end + 1] + ["char 27\n"]
-    changed_line = None
-    if changed_at is not None:
-        changed_line = next(i for i, line in enumerate(lines) if line.startswith("# checkpoint %d " % changed_at))
-        words = lines[changed_line].split()
-        words[5] = "0" * 16 if words[5] != "0" * 16 else "0" * 15 + "1"
-        lines[changed_line] = " ".join(words) + "\n"
-    return "".join(lines), (changed_line + 1 if changed_line is not None else None)
+def short_timedemo(ticks):
+    """The bench's demo up to its checkpoint of `ticks`, ended there with Esc."""
+    return demos.cut(read(os.path.join(HERE, "..", "..", "bench", "timedemo.txt")), ticks)
 
 
 def header_cases():
@@ -69,8 +54,8 @@ class TraceTest(PageTest):
             with self.subTest(script=name, size=size):
                 path = self.put(name, text)
                 options = ["--size", "%dx%d" % size] + (["--fullscreen"] if full_screen else [])
-                expected = traces.replay(REPLAY, DATA, path, *options).stdout.decode()
-                self.assertEqual(traces.missing_play(expected), [], "the script no longer plays a full game")
+                expected = demos.replay(REPLAY, DATA, path, *options).stdout.decode()
+                self.assertEqual(demos.missing(expected, demos.STORY), [], "the script no longer plays a full game")
                 got, _ = self.trace(name, size, full_screen)
                 self.assertEqual(got, expected)
                 self.assertTrue(got.endswith("closed\n"))
@@ -78,11 +63,12 @@ class TraceTest(PageTest):
     def test_a_demo_traces_with_its_own_settings(self):
         story = full_screen_script(read(os.path.join(HERE, "scripts", "story.txt")))
         script = self.put("story-full.txt", story)
-        expected = traces.replay(REPLAY, DATA, script, "--fullscreen").stdout.decode()
-        demo = self.put("story-demo.txt", traces.demo_from_script(story, expected, (400, 300), 0, 1))
+        expected = demos.replay(REPLAY, DATA, script, "--fullscreen").stdout.decode()
+        demo = os.path.join(self.site, "story-demo.txt")
+        demos.record(REPLAY, DATA, script, demo, (400, 300), full_screen=1, bilinear=0)
         # The page's size and full-screen options give way to the demo's.
         got, _ = self.trace("story-demo.txt", (640, 480), 0)
-        self.assertEqual(got, traces.replay(REPLAY, DATA, demo).stdout.decode())
+        self.assertEqual(got, demos.replay(REPLAY, DATA, demo).stdout.decode())
         self.assertEqual(got, expected)
 
 
@@ -105,7 +91,7 @@ class StaleDisplayTest(PageTest):
                         self.assertEqual(browser.evaluate("document.title"), "Quibo trace done",
                                          browser.evaluate("document.body.innerText"))
                         self.assertEqual(browser.evaluate("document.getElementById('trace').textContent"),
-                                         traces.replay(REPLAY, DATA, script).stdout.decode())
+                                         demos.replay(REPLAY, DATA, script).stdout.decode())
                     finally:
                         browser.close()
         finally:
@@ -123,17 +109,18 @@ class PictureTest(PageTest):
     def test_frames_match_the_replay_tool(self):
         story = read(os.path.join(HERE, "scripts", "story.txt"))
         script = self.put("story.txt", story)
-        expected = traces.replay(REPLAY, DATA, script).stdout.decode()
+        expected = demos.replay(REPLAY, DATA, script).stdout.decode()
         in_view, flicker = traces.frame_ticks(expected)
         for size in [(640, 480), (1024, 768)]:
             for bilinear in (1, 0):
                 with self.subTest(size=size, bilinear=bilinear):
                     name = "frames-%dx%d-%d.txt" % (size[0], size[1], bilinear)
-                    demo = self.put(name, traces.demo_from_script(story, expected, size, bilinear, 0))
+                    demo = os.path.join(self.site, name)
+                    demos.record(REPLAY, DATA, script, demo, size, bilinear=bilinear)
                     saves = []
                     for tick in (in_view, flicker):
                         saves += ["--save", "%d:%s" % (tick, os.path.join(self.work, "replay-%d.png" % tick))]
-                    traces.replay(REPLAY, DATA, demo, *saves)
+                    demos.replay(REPLAY, DATA, demo, *saves)
                     _, frames = self.trace(name, save=(in_view, flicker))
                     for tick in (in_view, flicker):
                         page = traces.rgb_pixels(frames[tick], *size)
@@ -227,9 +214,9 @@ class PlayTest(PageTest):
         self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
         self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
 
-    def test_demos_of_the_other_programs_play_in_the_page(self):
+    def test_recorded_demos_play_in_the_page(self):
         b = self.browser
-        for name in ("linux.txt", "windows.txt"):
+        for name in ("short.txt", "long.txt"):
             with self.subTest(demo=name):
                 text = read(os.path.join(HERE, "demos", name))
                 self.put(name, text)
@@ -245,7 +232,7 @@ class PlayTest(PageTest):
                 self.press(ENTER)
                 self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
                 self.assertEqual(b.evaluate("document.title"), self.last_title(text))
-                changed, tick = self.changed_turn(text)
+                changed, tick = demos.change_turn(text)
                 self.put("changed-" + name, changed)
                 self.start_page("?demo=changed-" + name)
                 self.assertEqual(self.wait_end(), 1)
@@ -256,23 +243,13 @@ class PlayTest(PageTest):
         """The title of the demo's last tick: the scores before it."""
         path = os.path.join(self.work, "title-demo.txt")
         write(path, demo_text)
-        rows = traces.trace_rows(traces.replay(REPLAY, DATA, path).stdout.decode())
+        rows = demos.trace_rows(demos.replay(REPLAY, DATA, path).stdout.decode())
         before = rows[-2] if len(rows) > 1 else ["0"] * 18
-        return "Quibo! You %s : Robots %s !" % (before[traces.SCORE_PLAYER], before[traces.SCORE_ROBOTS])
-
-    @staticmethod
-    def changed_turn(demo_text):
-        """The demo with its first right turn made a left one, and the tick of
-        the first checkpoint after the change."""
-        lines = demo_text.splitlines(keepends=True)
-        at = lines.index("down 39\n")
-        lines[at] = "down 37\n"
-        tick = next(int(line.split()[2]) for line in lines[at:] if line.startswith("# checkpoint "))
-        return "".join(lines), tick
+        return "Quibo! You %s : Robots %s !" % (before[demos.SCORE_PLAYER], before[demos.SCORE_ROBOTS])
 
     def test_a_timed_demo_says_how_fast(self):
         b = self.browser
-        short, _ = short_timedemo(300)
+        short = short_timedemo(300)
         path = self.put("short.txt", short)
         for how in ("query", "form"):
             with self.subTest(how=how):
@@ -287,12 +264,12 @@ class PlayTest(PageTest):
                 self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
                 self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
                 line = b.evaluate("document.getElementById('timedemo-result').textContent")
-                match = re.match(TIMEDEMO_RESULT, line)
+                match = re.match(demos.RESULT_LINE, line)
                 self.assertTrue(match, line)
                 self.assertEqual(int(match.group(1)), 300)
                 self.assertEqual(self.frames_drawn(), 300)
         # A checkpoint the game does not meet: as a played demo says it, 1, no result.
-        changed, line_number = short_timedemo(300, changed_at=200)
+        changed, line_number = demos.change_hash(short, 200)
         self.put("changed.txt", changed)
         self.start_page("?timedemo=changed.txt")
         self.wait_title("Quibo timedemo done")
@@ -345,6 +322,20 @@ class PlayTest(PageTest):
             self.assertEqual(self.wait_end(), 1)
             self.assertEqual(b.evaluate("document.getElementById('failure').textContent"),
                              "Quibo cannot start: cannot read the demo: huge.txt is larger than 64 MB")
+            # Picked in the form it is said at once, the form stays, and a
+            # demo picked after it plays.
+            self.form()
+            for picked in (path, os.path.join(HERE, "demos", "short.txt")):
+                picker = b.call("Runtime.evaluate", {"expression": "document.getElementById('demo-file')"})
+                b.call("DOM.setFileInputFiles", {"files": [picked], "objectId": picker["result"]["objectId"]})
+                self.press(ENTER)
+                if picked == path:
+                    self.assertEqual(b.wait_for("document.getElementById('errors').textContent", "the refusal"),
+                                     "huge.txt is larger than 64 MB")
+                    self.assertFalse(b.evaluate("document.getElementById('setup').hidden"))
+            self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+            self.assertEqual(b.evaluate("document.title"),
+                             self.last_title(read(os.path.join(HERE, "demos", "short.txt"))))
         finally:
             os.remove(path)
 

@@ -14,13 +14,15 @@ import re
 import socket
 import subprocess
 import sys
+import threading
+import time
 import unittest
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, UP, PageTest, cdp, read, traces, write  # noqa: E402
+from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, UP, PageTest, cdp, demos, read, write  # noqa: E402
 
 PACKER = os.path.join(HERE, "..", "..", "shell", "web", "pack_page.py")
 FIRST_LOAD_LIMIT = 350 * 1024
@@ -28,11 +30,9 @@ ANSWER_SECONDS = 20
 
 
 def changed_demo():
-    """The Linux program's demo with its first right turn made a left one:
-    the page plays it up to a checkpoint that no longer matches."""
-    lines = read(os.path.join(HERE, "demos", "linux.txt")).splitlines(keepends=True)
-    lines[lines.index("down 39\n")] = "down 37\n"
-    return "".join(lines)
+    """A committed demo with its first right turn made a left one: the page
+    plays it up to a checkpoint that no longer matches."""
+    return demos.change_turn(read(os.path.join(HERE, "demos", "short.txt")))[0]
 
 
 class KeepPageTest(PageTest):
@@ -191,6 +191,43 @@ class EdgeTest(KeepPageTest):
         finally:
             silent.close()
 
+    def test_a_demo_that_trickles_in_for_longer_than_the_silence_is_read_whole(self):
+        """Each piece comes well within the time without an answer, the whole
+        takes longer than it: the page waits on, and plays the demo."""
+        b = self.browser
+        text = read(os.path.join(HERE, "demos", "short.txt")).encode()
+        pieces = 6
+        gap = (ANSWER_SECONDS + 8) / pieces
+        server = socket.socket()
+        server.bind(("127.0.0.1", 0))
+        server.listen(16)
+
+        def trickle():
+            connection, _ = server.accept()
+            with connection:
+                connection.recv(65536)
+                connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                   b"Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n")
+                step = -(-len(text) // pieces)
+                for at in range(0, len(text), step):
+                    time.sleep(gap)
+                    connection.sendall(text[at:at + step])
+
+        sender = threading.Thread(target=trickle, daemon=True)
+        sender.start()
+        try:
+            url = "http://127.0.0.1:%d/trickle.txt" % server.getsockname()[1]
+            started = time.time()
+            self.start_page("?demo=" + urllib.parse.quote(url, safe=""))
+            self.assertEqual(self.wait_end(), 0, b.evaluate("document.body.innerText"))
+            self.assertEqual(b.evaluate("document.getElementById('errors').textContent"), "")
+            self.assertEqual(b.evaluate("document.getElementById('failure').textContent"), "")
+            # The test holds only if the reading did outlast the silence limit.
+            self.assertGreater(time.time() - started, ANSWER_SECONDS)
+            sender.join(60)
+        finally:
+            server.close()
+
     def test_bad_sizes_and_flags_are_refused_as_the_replay_tool_refuses_them(self):
         script = self.put("still.txt", "tick 3\n")
         sizes = ["99999x99999", "0x0", "8193x600", "640x0", "640x", "x480", "640x480x2", "+640x480", "640*480", ""]
@@ -204,7 +241,7 @@ class EdgeTest(KeepPageTest):
                 code, title, failure, errors = self.failure()
                 self.assertEqual((code, title), ("2", "Quibo trace failed"))
                 if name == "size":
-                    tool = traces.replay(REPLAY, DATA, script, "--size", value, check=False)
+                    tool = demos.replay(REPLAY, DATA, script, "--size", value, check=False)
                     self.assertEqual(tool.returncode, 2)
                     said = tool.stderr.decode().split("\n")[0]
                     self.assertEqual("quibo-replay: " + failure[len("Quibo cannot start: "):], said)

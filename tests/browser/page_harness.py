@@ -15,8 +15,11 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "browser"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "demos"))
 
 import cdp  # noqa: E402
+import demos  # noqa: E402
+from demos import read, write  # noqa: E402,F401
 import traces  # noqa: E402
 
 PAGE, REPLAY, DATA = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -38,18 +41,6 @@ TAB = (9, "Tab", "Tab")
 ENTER = (13, "Enter", "Enter")
 ESCAPE = (27, "Escape", "Escape")
 SPACE = (32, " ", "Space")
-
-
-def read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    if read(path) != text:
-        raise AssertionError("cannot write " + path)
 
 
 # Every title the page sets, in order, kept by the page from before its own
@@ -188,7 +179,7 @@ class PageTest(unittest.TestCase):
         raise AssertionError("no download %s; folder has %s" % (name, os.listdir(self.downloads)))
 
     def verify(self, demo_path):
-        return traces.replay(REPLAY, DATA, demo_path, "--verify", check=False)
+        return demos.verify(REPLAY, DATA, demo_path)
 
     def start_recording(self, start=None, open_page=True):
         """The form (on a new page, or the one shown) with a demo to record,

@@ -95,16 +95,6 @@ e2e_wine_focus() {
   e2e_wait focused "$1" || e2e_fail "window $1 never takes the focus (it is on $(xdotool getwindowfocus 2>&1))"
 }
 
-# e2e_wine_results_box: presses Space until the "Game results" box shows
-# (until the player is caught Space does nothing); prints its id.
-e2e_wine_results_box() {
-  local box=
-  boxed() { box=$(xdotool search --onlyvisible --name '^Game results$' 2>/dev/null | head -1 || true); [ -n "$box" ]; }
-  space_boxes() { xdotool key space && e2e_wait_for 1 boxed; }
-  e2e_wait space_boxes || e2e_fail "no results box"
-  echo "$box"
-}
-
 # e2e_wine_press_until_gone KEY TITLE: the key, again and again, until the
 # window so titled has gone. A key sent while Wine is still giving a new
 # window the focus can be lost; once the window has gone, a further Enter
@@ -128,9 +118,25 @@ e2e_wine_pass_dialog() {
 }
 
 # e2e_wine_quit: Esc until the game has ended, then its exit code in e2e_game_rc.
+# Esc goes to the window with the keyboard focus, so each goes once the
+# game's window has it: Wine takes the setup dialog's window down a while
+# after the dialog has ended (about 2 s on a busy machine), and until then
+# the focus can stay there, where an Esc is lost.
 e2e_wine_quit() {
-  escape_ends() { xdotool key Escape && e2e_wait_for 1 test -s "$e2e_work/rc"; }
-  e2e_wait escape_ends || e2e_fail "Esc does not end the game"
+  local game=
+  game_focused() {
+    game=$(xdotool search --onlyvisible --name '^Quibo( !|! You)' 2>/dev/null | head -n1 || true)
+    [ -n "$game" ] || return 1
+    xdotool windowfocus "$game" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$game" ]
+  }
+  escape_ends() {
+    test -s "$e2e_work/rc" && return 0
+    e2e_wait_for 5 game_focused || true
+    xdotool key Escape && e2e_wait_for 1 test -s "$e2e_work/rc"
+  }
+  e2e_wait escape_ends ||
+    e2e_fail "Esc does not end the game (the focus is on $(xdotool getwindowfocus getwindowname 2>&1 | tr '\n' ' '))"
   e2e_wine_wait
 }
 
@@ -146,6 +152,8 @@ e2e_wine_refused() {
   grep -qF "text=\"$says" "$e2e_work/box" || e2e_fail "$*: the box says $(grep 'text=' "$e2e_work/box")"
   if xdotool search --onlyvisible --name '^Quibo setup$' >/dev/null 2>&1; then e2e_fail "$*: the setup dialog is up"; fi
   e2e_wine_press_until_gone Return "Quibo demo"
+  # Refused before any game: it ends at once, not under the program's limit.
+  e2e_wait test -s "$e2e_work/rc" || e2e_fail "$*: the program does not end after its box"
   e2e_wine_wait
   [ "$e2e_game_rc" = "$rc" ] || e2e_fail "$*: exit code $e2e_game_rc, not $rc"
 }

@@ -7,7 +7,6 @@
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data E2E_REPLAY
-verify() { timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$@"; }
 # wait_exit: the game's exit code once it has ended; a demo plays as long as it was recorded.
 wait_exit() { e2e_wait test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 
@@ -67,7 +66,7 @@ head -n 5 "$demo"
 sed -n 'x;$p' "$demo" | grep -q '^# checkpoint ' || e2e_fail "no checkpoint at the end"
 
 # The replay tool plays the same game: every checkpoint holds.
-verify "$demo" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" || e2e_fail "replay does not verify the live demo: $(cat "$e2e_work/verify.log")"
+e2e_verify "$demo" "$e2e_work/data" >"$e2e_work/trace.txt" || e2e_fail "replay does not verify the live demo: $(cat "$e2e_work/verify.log")"
 missing=$(e2e_demo_missing "$e2e_work/trace.txt")
 [ -z "$missing" ] || e2e_fail "the live game lacks: $missing"
 echo "live demo: $(e2e_demo_last_tick "$demo") ticks, verified by the replay tool"
@@ -90,7 +89,7 @@ rc=$(wait_exit) || e2e_fail "the changed demo did not end"
 grep -q "the game differs from the checkpoint at tick $at\$" "$e2e_work/game.log" ||
   e2e_fail "the changed demo says: $(cat "$e2e_work/game.log") (expected tick $at)"
 rc=0
-verify "$e2e_work/changed.txt" >/dev/null 2>"$e2e_work/verify.log" || rc=$?
+e2e_verify "$e2e_work/changed.txt" "$e2e_work/data" >/dev/null || rc=$?
 [ "$rc" = 1 ] || e2e_fail "the replay tool verifies a changed demo"
 grep -q "checkpoint at tick $at\$" "$e2e_work/verify.log" || e2e_fail "replay says: $(cat "$e2e_work/verify.log")"
 
@@ -102,5 +101,5 @@ timeout_pid=$(pgrep -P "$e2e_game_pid" -x timeout) || e2e_fail "no game to kill"
 game_pid=$(pgrep -P "$timeout_pid") || e2e_fail "no game to kill"
 kill -KILL "$game_pid"
 wait_exit >/dev/null || e2e_fail "the game outlived its kill"
-verify "$e2e_work/killed.txt" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "a killed recording does not verify: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$e2e_work/killed.txt" "a killed recording does not verify"
 echo PASS

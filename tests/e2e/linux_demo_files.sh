@@ -7,8 +7,7 @@
 # which tick, and ends with 1.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1024x768 --data E2E_REPLAY
-verify() { timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$@"; }
+e2e_begin --display 1024x768 --data E2E_REPLAY E2E_NOTICE_REFERENCE
 wait_exit() { e2e_wait_for 90 test -s "$e2e_work/rc" && cat "$e2e_work/rc"; }
 
 # --- Refused before any window, within the time limit of every start.
@@ -42,7 +41,9 @@ e2e_start_game "$E2E_LINUX" --record "$demo"
 game=$(e2e_pass_dialog)
 e2e_wait e2e_demo_has_checkpoint "$demo" 100 || e2e_fail "nothing written while playing"
 second=0
-(cd "$e2e_work/data" && timeout "$e2e_program_limit" "$E2E_LINUX" --record "$demo" >"$e2e_work/second.log" 2>&1) || second=$?
+# Refused before its dialog: it ends at once, within a wait's limit, not the program's.
+(cd "$e2e_work/data" && timeout "$e2e_limit" "$E2E_LINUX" --record "$demo" >"$e2e_work/second.log" 2>&1) || second=$?
+[ "$second" != 124 ] || e2e_fail "the second recorder did not end within $e2e_limit s: $(cat "$e2e_work/second.log")"
 [ "$second" = 1 ] || e2e_fail "the second recorder gave $second"
 [ "$(cat "$e2e_work/second.log")" = "quibo: cannot create demo file $demo: another program is recording into it" ] ||
   e2e_fail "the second recorder says: $(cat "$e2e_work/second.log")"
@@ -51,7 +52,7 @@ e2e_wait e2e_demo_has_checkpoint "$demo" $((held + 200)) || e2e_fail "the first 
 e2e_keys "$game" Escape
 rc=$(wait_exit) || e2e_fail "Esc did not end the first recorder"
 [ "$rc" = 0 ] || e2e_fail "the first recorder gave $rc: $(cat "$e2e_work/game.log")"
-verify "$demo" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the first recorder's demo: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$demo" "the first recorder's demo"
 
 # --- A full disk and the file-size limit, 8 KiB each, filled by typed keys;
 # the demo is copied out at the end. A tmpfs in a mount namespace of the
@@ -91,6 +92,18 @@ for disk in "${disks[@]}"; do
     full
   }
   e2e_wait type_until_full || e2e_fail "$disk: never full: $(cat "$e2e_work/game.log")"
+  # The picture says so too, under the notices the game has (caught or not).
+  said=$(grep -m1 'cannot write demo file' "$e2e_work/game.log" | sed 's/^quibo: //')
+  told() {
+    e2e_shot "$game" "$e2e_work/told.png"
+    local caught
+    for caught in 0 1; do
+      "$E2E_NOTICE_REFERENCE" "$e2e_work/told.png" "$e2e_work/told-$caught.png" 0 0 "$caught" "" "$said" &&
+        [ "$(e2e_differ "$e2e_work/told.png" "$e2e_work/told-$caught.png")" = 0 ] && return 0
+    done
+    return 1
+  }
+  e2e_wait told || e2e_fail "$disk: the picture does not tell the stopped recording"
   e2e_keys "$game" Escape
   rc=$(wait_exit) || e2e_fail "$disk: Esc did not end the game"
   [ "$rc" = 1 ] || e2e_fail "$disk: a recording that failed ended with $rc: $(cat "$e2e_work/game.log")"
@@ -99,7 +112,7 @@ for disk in "${disks[@]}"; do
   [ "$(cat "$e2e_work/game.log")" = "quibo: cannot write demo file $small/demo.txt: $full_reason; recording stopped; the file holds the game up to tick $held" ] ||
     e2e_fail "$disk: the game says: $(cat "$e2e_work/game.log")"
   tail -n 1 "$kept" | grep -q "^# checkpoint $held " || e2e_fail "$disk: the demo does not end at its checkpoint"
-  verify "$kept" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "$disk: the demo: $(cat "$e2e_work/verify.log")"
+  e2e_verifies "$kept" "$disk: the demo"
   echo "$disk: $(wc -c <"$kept") bytes kept, the game up to tick $held, verified"
 done
 echo PASS

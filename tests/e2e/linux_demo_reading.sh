@@ -41,7 +41,7 @@ e2e_wait e2e_demo_has_checkpoint "$data/busy.txt" 100 || e2e_fail "the recorder 
 [ "$(cat "$e2e_work/player.log")" = "quibo: cannot read demo file busy.txt: another program is recording into it" ] ||
   e2e_fail "a demo being recorded: the player says $(cat "$e2e_work/player.log")"
 rc=0
-timeout "$e2e_limit" "$E2E_REPLAY" --data "$E2E_DATA" --verify "$data/busy.txt" >/dev/null 2>"$e2e_work/verify.log" || rc=$?
+e2e_verify "$data/busy.txt" >/dev/null || rc=$?
 [ "$rc" = 2 ] || e2e_fail "a demo being recorded verified with exit code $rc"
 [ "$(cat "$e2e_work/verify.log")" = "quibo-replay: cannot read script $data/busy.txt: another program is recording into it" ] ||
   e2e_fail "a demo being recorded: the replay tool says $(cat "$e2e_work/verify.log")"

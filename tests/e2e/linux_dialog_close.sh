@@ -6,9 +6,25 @@
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data E2E_CLOSE_WINDOW
-# Every window made on the screen, as the X server tells it.
-xev -root -event substructure >"$e2e_work/windows.log" 2>&1 &
-xev_pid=$!
+
+# watch_windows: every window made on the screen from now on, as the X
+# server tells it, in windows.log a line at a time; returns once the watcher
+# listens (it has seen a marker window made), so it starts before the dialog.
+watch_windows() {
+  stdbuf -oL xev -root -event substructure >"$e2e_work/windows.log" 2>&1 &
+  xev_pid=$!
+  marked() {
+    xmessage -title 'window watch marker' marker &
+    local marker=$!
+    e2e_wait_for 2 grep -aq '^CreateNotify' "$e2e_work/windows.log"
+    local seen=$?
+    kill "$marker" 2>/dev/null || true
+    wait "$marker" 2>/dev/null || true
+    return "$seen"
+  }
+  e2e_wait marked || e2e_fail "the window watcher does not listen: $(cat "$e2e_work/windows.log")"
+  e2e_wait_gone '^window watch marker$' || e2e_fail "the marker window stays"
+}
 
 # close_by HOW: closes the dialog by Esc or its close box once it is up;
 # fails if a window is made after that.
@@ -35,10 +51,9 @@ close_by() {
   wait "$xev_pid" 2>/dev/null || true
   [ "$(grep -ac '^CreateNotify' "$e2e_work/windows.log")" = "$made" ] ||
     e2e_fail "a window was made after the dialog closed by $1: $(grep -a -A1 '^CreateNotify' "$e2e_work/windows.log" | tail -n 4)"
-  xev -root -event substructure >"$e2e_work/windows.log" 2>&1 &
-  xev_pid=$!
 }
 
+watch_windows
 e2e_start_game "$E2E_LINUX"
 close_by Escape
 [ -s "$e2e_work/game.log" ] && e2e_fail "the closed dialog said: $(cat "$e2e_work/game.log")"
@@ -47,10 +62,10 @@ close_by Escape
 # there was none, and nothing is left beside it.
 for before in demo none; do
   e2e_target_make "$before"
+  watch_windows
   e2e_start_game "$E2E_LINUX" --record "$e2e_target"
   close_by box
   e2e_target_unchanged "the dialog closed while recording over $before"
   [ ! -e "$e2e_target.recording" ] || e2e_fail "the recording is left beside the file ($before)"
 done
-kill "$xev_pid" 2>/dev/null || true
 echo PASS

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The setup dialog from the keyboard alone, as a Windows dialog behaves: the
-# focus starts on the checked size, the arrows move through the sizes and
-# check them, Tab and Shift+Tab go round the sizes, the bilinear box, Start
-# and the full-screen box in the template's order, and Space toggles a box or
-# presses Start. The sizes so chosen are the game window's. Then the results
+# The setup dialog from the keyboard alone, as a dialog behaves: the focus
+# starts on the checked size, the arrows move through the sizes and check
+# them, Tab and Shift+Tab go round the sizes, the bilinear box, the
+# full-screen box and Start in the order they stand on the screen, and Space
+# toggles a box or presses Start. The sizes so chosen are the game window's. Then the results
 # box, centred on the game window; under a window manager ("openbox" as the
 # fourth argument) with its caption in full.
 source "$(dirname "$0")/e2e_lib.sh"
@@ -51,20 +51,20 @@ e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
 
-# Full screen: Tab goes to the bilinear box, Start and the full-screen box in
-# turn, then back to the checked size; Shift+Tab goes back to Start, which
-# Space presses. From the defaults again: the first game's choice is not kept.
+# Full screen: Tab goes to the bilinear box, the full-screen box and Start in
+# turn, as they stand on the screen, then back to the checked size;
+# Shift+Tab goes back to Start, which Space presses. From the defaults again: the first game's choice is not kept.
 rm -f "$e2e_work/rc" "$XDG_CONFIG_HOME/quibo/settings"
 e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "not the defaults"
 e2e_keys "$dialog" Tab space
 e2e_wait_dialog_shows "$dialog" 0010000 || e2e_fail "Tab then Space did not uncheck the bilinear box"
-e2e_keys "$dialog" Tab Tab space
-e2e_wait_dialog_shows "$dialog" 0010001 || e2e_fail "two Tabs then Space did not check the full-screen box"
-e2e_keys "$dialog" Tab Up
-e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "Tab then Up did not check 400 x 300"
-e2e_keys "$dialog" shift+Tab shift+Tab space
+e2e_keys "$dialog" Tab space
+e2e_wait_dialog_shows "$dialog" 0010001 || e2e_fail "Tab then Space did not check the full-screen box"
+e2e_keys "$dialog" Tab Tab Up
+e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "two Tabs then Up did not check 400 x 300"
+e2e_keys "$dialog" shift+Tab space
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Space on Start"
 # The desktop's own full screen: the whole screen, whatever the size chosen.
 e2e_wait_geometry "$game" "0,0 1024x768" e2e_outer_geometry || e2e_fail "full-screen window not at 0,0 1024x768"

@@ -13,6 +13,19 @@ for f in games/quibo share/applications/quibo.desktop share/icons/hicolor/32x32/
 done
 grep -qx 'Exec=quibo' "$prefix/share/applications/quibo.desktop" || e2e_fail "desktop entry does not start quibo"
 
+# The manual page names the data folder of the install, whatever its prefix:
+# trees for /usr/local and /usr, each into a folder of its own (DESTDIR).
+for system in /usr/local /usr; do
+  stage="$e2e_work/stage$(tr / - <<<"$system")"
+  DESTDIR="$stage" cmake --install "$E2E_BUILD" --prefix "$system" >"$e2e_work/install-stage.log" 2>&1 ||
+    e2e_fail "install into $stage failed: $(cat "$e2e_work/install-stage.log")"
+  [ -e "$stage$system/share/quibo/floor.bmp" ] || e2e_fail "no data in $stage$system/share/quibo"
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$stage$system/share/man/man6/quibo.6.gz" 2>&1 | col -b) ||
+    e2e_fail "man cannot read the page of $system"
+  folders=$(awk '/^FILES/ { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$page" | grep -oE '/[a-z/]*share/quibo' | sort -u)
+  [ "$folders" = "$system/share/quibo" ] || e2e_fail "the page of $system names the data folder as: $folders"
+done
+
 e2e_start_display 1024x768
 
 # play LAUNCHER: starts it from / and plays until Esc ends the game with exit code 0.

@@ -7,7 +7,9 @@
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data
-e2e_start_game "$E2E_LINUX"
+# The pictures are the game's own: the caught notice's black box would count
+# as dark robots.
+e2e_start_game "$E2E_LINUX" --no-notices
 game=$(e2e_pass_dialog)
 e2e_wait_title "$game" "Quibo! You 0 : Robots 1 !" || e2e_fail "no robots' score"
 xdotool windowfocus --sync "$game"

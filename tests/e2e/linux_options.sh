@@ -6,7 +6,8 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin E2E_LINUX E2E_DATA
 
-usage="usage: quibo [--record FILE | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
+usage="usage: quibo [--record FILE [--replace] | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
+             [--no-notices]
        quibo --help | --version"
 
 # run ARG...: the program without a display, its streams and exit code apart.
@@ -18,8 +19,11 @@ run() {
 
 run --help
 [ "$(cat "$e2e_work/rc")" = 0 ] || e2e_fail "--help: exit code $(cat "$e2e_work/rc")"
-[ "$(head -n 2 "$e2e_work/out")" = "$usage" ] || e2e_fail "--help: $(cat "$e2e_work/out")"
+[ "$(head -n 3 "$e2e_work/out")" = "$usage" ] || e2e_fail "--help: $(cat "$e2e_work/out")"
 grep -q -- '--playdemo FILE   play' "$e2e_work/out" || e2e_fail "--help names no options: $(cat "$e2e_work/out")"
+for key in F11 Alt+Enter; do
+  grep -q -- "$key" "$e2e_work/out" || e2e_fail "--help names no $key: $(cat "$e2e_work/out")"
+done
 [ -s "$e2e_work/err" ] && e2e_fail "--help: stderr $(cat "$e2e_work/err")"
 
 run --version

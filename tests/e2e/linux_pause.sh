@@ -31,15 +31,18 @@ e2e_wait paused_title "$game" || e2e_fail "P did not pause: the title is $(xdoto
 # The pause writes out what the recorder held, the release last.
 [ "$(recorded | tail -n 1)" = "up 37" ] || e2e_fail "the held key is not let go at the pause: $(recorded | tail -n 3)"
 away
-# Keys still count: the physical release, and X pressed and released.
+# Keys still count: X pressed and released; Left's own release was let go at
+# the pause already, which is the one release of that press.
 xdotool keyup Left key x
 xdotool key p
 e2e_wait playing_title "$game" || e2e_fail "P did not resume: the title is $(xdotool getwindowname "$game")"
 e2e_wait ticks_after "up 88" || e2e_fail "no ticks after the pause"
 # From the last tick before the pause to the first after it: the keys only.
+# A key held long enough repeats (the X server's autorepeat, which a busy
+# machine reaches before the P): each repeat is a key-down the game receives.
 during=$(awk '$1 == "tick" { n = NR } $0 == "up 88" { print n; exit }' <(recorded))
 got=$(awk -v from="$during" 'NR > from && $1 == "tick" { exit } NR > from { print }' <(recorded) | tr '\n' ',')
-[ "$got" = "up 37,up 37,down 88,up 88," ] || e2e_fail "between the ticks of the pause: $got"
+[[ "$got" =~ ^(down\ 37,)*up\ 37,down\ 88,up\ 88,$ ]] || e2e_fail "between the ticks of the pause: $got"
 
 # Focus to another window and back.
 xmessage -title "Elsewhere" -geometry 300x60+10+10 "elsewhere" &

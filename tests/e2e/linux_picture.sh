@@ -5,12 +5,12 @@
 # event. The demo turns left for 4 ticks, which brings the far robot into
 # view: its edges against the wall and floor are where a depth buffer other
 # than the Windows program's 16 bits draws otherwise.
+# Played as a timed demo: every tick its own frame, whatever the clock does.
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 1024x768 --data E2E_REPLAY E2E_FRAME_STOP
 demo=$e2e_work/turn.txt
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter bilinear\n# fullscreen 0\n' >"$demo" &&
-  printf 'down 37\ntick 4\nup 37\ntick 30\n' >>"$demo" || e2e_fail "cannot write the demo"
+e2e_record "$demo" $'down 37\ntick 4\nup 37\ntick 30'
 
 # stopped PID: the process has stopped itself.
 stopped() { grep -q '^State:.*(stopped)' "/proc/$1/status" 2>/dev/null; }
@@ -18,7 +18,7 @@ stopped() { grep -q '^State:.*(stopped)' "/proc/$1/status" 2>/dev/null; }
 for tick in 6 24; do
   timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --save "$tick:$e2e_work/replay$tick.png" "$demo" >/dev/null ||
     e2e_fail "the replay tool cannot play the demo"
-  QUIBO_STOP_AT_FRAME=$tick LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --playdemo "$demo"
+  QUIBO_STOP_AT_FRAME=$tick LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --timedemo "$demo"
   game=$(e2e_wait_window '^Quibo') || e2e_fail "no game window"
   limit=$(pgrep -P "$e2e_game_pid") && pid=$(pgrep -P "$limit") || e2e_fail "no program running"
   e2e_wait stopped "$pid" || { cat "$e2e_work/game.log" >&2; e2e_fail "the program did not stop at tick $tick"; }

@@ -6,7 +6,8 @@
 # play, which closes the game as Esc does, SIGKILL before and after the
 # first checkpoint): the file afterwards is as it was, or a demo that
 # verifies. A file that is no demo is refused before the dialog. (The
-# file-size limit is linux_demo_files.sh's.)
+# file-size limit is linux_demo_files.sh's; names beside that are taken,
+# read-only files and links linux_recording_beside.sh's.)
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin --display 1024x768 --data E2E_REPLAY
 
@@ -101,14 +102,21 @@ done
 echo "the file named: as it was, or a demo that verifies, in every case"
 
 # --- A recording killed before its first checkpoint leaves a demo begun
-# beside the file; the next recording records over it.
+# beside the file; the next recording keeps it as it is, says so and records
+# beside it under the next name.
 e2e_target_make demo
 { grep "^#" "$e2e_dir/short_demo.txt" | head -n 5 && printf "down 39\ntick 40\n"; } >"$demo.recording"
+cp "$demo.recording" "$e2e_work/left-before"
 e2e_start_game "$E2E_LINUX" --record demo.txt
 game=$(e2e_pass_dialog)
-e2e_wait placed || e2e_fail "the recording over a left one never took the file's place"
+e2e_wait placed || e2e_fail "the recording beside a left one never took the file's place"
 e2e_keys "$game" Escape
-ends_with 0 "a recording over a left one"
-e2e_target_verifies "a recording over a left one"
+ends_with 0 "a recording beside a left one"
+cmp -s "$e2e_work/left-before" "$demo.recording" || e2e_fail "the left recording changed: $(cat "$demo.recording")"
+[ "$(cat "$e2e_work/game.log")" = "quibo: demo.txt.recording is there (a file) and is left as it is; the game is recorded into demo.txt.2.recording until it takes the place of demo.txt" ] ||
+  e2e_fail "a recording beside a left one says: $(cat "$e2e_work/game.log")"
+rm "$demo.recording"
+e2e_target_verifies "a recording beside a left one"
+[ ! -e "$demo.2.recording" ] || e2e_fail "demo.txt.2.recording is left"
 
 echo PASS

@@ -5,13 +5,15 @@
 # are, or to the nearest pixel). A frame held by the preloaded stop, against
 # the replay tool's frame of the same timer event scaled by the same rule.
 # E2E_FILTER (bilinear or nearest) names the filter.
+# Played as a timed demo: every tick its own frame, whatever the clock does;
+# without the notices, which a capture in the demo would draw over it.
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_begin --display 2048x1536 --data E2E_REPLAY E2E_FRAME_STOP E2E_FILTER
 filter=$E2E_FILTER
 demo=$e2e_work/turn.txt
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 640x480\n# filter %s\n# fullscreen 0\n' "$filter" >"$demo" &&
-  printf 'down 37\ntick 4\nup 37\ntick 60\n' >>"$demo" || e2e_fail "cannot write the demo"
+e2e_record "$demo" $'down 37\ntick 4\nup 37\ntick 60'
+demos_settings "$demo" "$demo" "filter=$filter" || e2e_fail "cannot set the demo's filter"
 
 # The window's sizes, each shown from the frame after the next stop on:
 # larger, another shape (bars at the sides, and above and below), smaller.
@@ -49,7 +51,7 @@ off_by_more() {
     -threshold 1% -format '%[fx:mean]' info:
 }
 
-QUIBO_STOP_AT_FRAME=$stops LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --playdemo "$demo"
+QUIBO_STOP_AT_FRAME=$stops LD_PRELOAD=$E2E_FRAME_STOP e2e_start_game "$E2E_LINUX" --no-notices --timedemo "$demo"
 game=$(e2e_wait_window '^Quibo') || e2e_fail "no game window"
 pid=$(e2e_game_process) || e2e_fail "no program running"
 ticks=(12 24 36 48)

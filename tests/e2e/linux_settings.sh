@@ -4,7 +4,7 @@
 # warning line and the defaults; a played demo neither reads nor writes it.
 source "$(dirname "$0")/e2e_lib.sh"
 
-e2e_begin --display 1280x1024 --data
+e2e_begin --display 1280x1024 --data E2E_REPLAY
 settings=$XDG_CONFIG_HOME/quibo/settings
 
 # file_state: the file's bytes and its time of change, to the nanosecond.
@@ -36,8 +36,7 @@ e2e_expect_exit 0 "Esc in the dialog"
 
 # A played demo: the file as it was, even a damaged one, which it does not read.
 demo=$e2e_work/short.txt
-printf '# quibo demo version 1\n# program quibo (Linux)\n# size 320x240\n# filter bilinear\n# fullscreen 0\ntick 20\n' >"$demo" ||
-  e2e_fail "cannot write the demo"
+e2e_record "$demo" 'tick 20' --size 320x240
 for content in kept damaged; do
   [ "$content" = damaged ] && { printf 'size huge\n' >"$settings" || e2e_fail "cannot damage the settings"; }
   before=$(file_state)
@@ -47,16 +46,32 @@ for content in kept damaged; do
   [ -s "$e2e_work/game.log" ] && e2e_fail "the demo with the $content settings said: $(cat "$e2e_work/game.log")"
 done
 
-# A damaged file: one line, the defaults, and after Start the file whole again.
+# A line of no setting: one line naming it, the defaults, and after Start
+# the file with the chosen values.
 e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
 e2e_wait_dialog_shows "$dialog" 0010010 || e2e_fail "the damaged file does not give the defaults"
-line="quibo: $settings: not the game's settings; the dialog starts from the defaults"
+line="quibo: $settings: line 1 is no setting of the game's; it is left as it is"
 [ "$(cat "$e2e_work/game.log")" = "$line" ] || e2e_fail "not the one line \"$line\": $(cat "$e2e_work/game.log")"
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
-[ "$(cat "$settings")" = "$(printf '# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0')" ] ||
+[ "$(cat "$settings")" = "$(printf 'size 640x480\nfilter bilinear\nfullscreen 0')" ] ||
   e2e_fail "the settings after the damaged file: $(cat "$settings")"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the damaged file"
+
+# A file that is no text at all: kept aside with its bytes, named in the warning.
+printf 'size\0\377\001' >"$settings" || e2e_fail "cannot write the binary settings"
+before=$(md5sum <"$settings")
+e2e_start_game "$E2E_LINUX"
+dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
+line="quibo: $settings: not the game's settings; the dialog starts from the defaults, and at Start the file is kept as $settings.unreadable"
+[ "$(cat "$e2e_work/game.log")" = "$line" ] || e2e_fail "not the one line \"$line\": $(cat "$e2e_work/game.log")"
+e2e_keys "$dialog" Return
+game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
+[ "$(md5sum <"$settings.unreadable")" = "$before" ] || e2e_fail "the binary file was not kept aside whole"
+[ "$(cat "$settings")" = "$(printf '# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0')" ] ||
+  e2e_fail "the settings after the binary file: $(cat "$settings")"
+e2e_keys "$game" Escape
+e2e_expect_exit 0 "Esc after the binary file"
 echo PASS

@@ -61,8 +61,7 @@ for entry in TERM:15 INT:2 HUP:1; do
   signal_ends play "$signal" 0
   no_window_left play
   [ "$(tail -n 1 "$e2e_work/play.txt")" = close ] || e2e_fail "play: the demo does not end with the close"
-  timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$e2e_work/data" --verify "$e2e_work/play.txt" >/dev/null ||
-    e2e_fail "play: the demo does not verify"
+  e2e_verifies "$e2e_work/play.txt" "play: the demo does not verify"
 
   # Under the results box of a full-screen game.
   restart

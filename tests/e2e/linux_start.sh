@@ -9,9 +9,8 @@ e2e_begin --display 1024x768 --data
 e2e_start_game "$E2E_LINUX"
 
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no window captioned \"Quibo setup\""
-# 117, 10 and 276 x 178 dialog units; the toolkit keeps 20 pixels clear above
-# a window for its title bar, so its top is at 20 rather than 16.
-e2e_wait_geometry "$dialog" "176,20 414x289" || e2e_fail "dialog not at 176,20 414x289"
+# 276 x 178 dialog units, centred on the screen.
+e2e_wait_geometry "$dialog" "305,239 414x289" || e2e_fail "dialog not centred at 305,239 414x289"
 
 # The controls show the defaults: 640 x 480 chosen, bilinear on, full screen off.
 # A checked radio or box has a dark mark in it, so its area is darker. A first

@@ -46,7 +46,7 @@ e2e_start_game bash -c 'trap "" XFSZ; ulimit -f 8; exec "$@"' bash "$E2E_LINUX" 
 e2e_expect_exit 1 "a full log"
 grep -qxF "quibo: cannot write the timedemo log $log: File too large" "$e2e_work/game.log" ||
   e2e_fail "a full log: $(cat "$e2e_work/game.log")"
-grep -qE "$e2e_timedemo_result" "$e2e_work/game.log" || e2e_fail "no result beside a full log: $(cat "$e2e_work/game.log")"
+grep -qE "$demos_result_line" "$e2e_work/game.log" || e2e_fail "no result beside a full log: $(cat "$e2e_work/game.log")"
 cmp -s "$log" "$e2e_work/log.before" || e2e_fail "the full log was changed"
 
 # --- A stdout that cannot be written.

@@ -416,43 +416,6 @@ TEST_F(ReplayTest, FullScreenGameTicksInsideTheResultsBoxUntilOk) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
 }
 
-// The hash a demo's checkpoints hold: FNV-1a, 64 bits, over the trace lines
-// as printed, newlines included.
-std::string Fnv1a(const std::vector<std::string>& lines, size_t count) {
-    unsigned long long hash = 14695981039346656037ull;
-    for (size_t i = 0; i < count; ++i) {
-        for (char c : lines[i] + "\n") {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 1099511628211ull;
-        }
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", hash);
-    return text;
-}
-
-// A demo of a script's events: the header, the events one a line, and a
-// checkpoint after every 100th tick and before the end, from the trace.
-std::string DemoOf(const std::vector<std::string>& events, const std::vector<std::string>& trace, bool fullScreen) {
-    std::string demo = "# quibo demo version 1\n# program a test\n# size 320x240\n# filter nearest\n# fullscreen ";
-    demo += fullScreen ? "1\n" : "0\n";
-    size_t ticks = 0;
-    auto checkpoint = [&]() {
-        demo += "# checkpoint " + std::to_string(ticks) + " " + Field(trace[ticks - 1], 16) + " " +
-                Field(trace[ticks - 1], 17) + " " + Fnv1a(trace, ticks) + "\n";
-    };
-    for (const std::string& event : events) {
-        if (event == "tick") {
-            demo += "tick\n";
-            if (++ticks % 100 == 0) checkpoint();
-        } else {
-            demo += event + "\n";
-        }
-    }
-    checkpoint();
-    return demo;
-}
-
 class ReplayDemoTest : public ReplayTest {
 protected:
     void SetUp() override {
@@ -472,9 +435,11 @@ protected:
         for (int i = 0; i < 59; ++i) events.push_back("tick");
         std::string script;
         for (const std::string& event : events) script += event + "\n";
-        const ReplayRun run = Replay("--data data --fullscreen", script);
+        // The demo of it, as the programs record one: the product's recorder in the replay tool.
+        const ReplayRun run = Replay("--data data --fullscreen --record demo.txt", script);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         trace = run.lines;
+        recorded = ReadFile(dir + "/demo.txt");
         ASSERT_EQ(trace.size(), 400u);
         ASSERT_EQ(Field(trace[335], 15), "0") << "no capture before the box";
         ASSERT_EQ(Field(trace[340], 15), "0") << "the box did not hold the game";
@@ -483,10 +448,62 @@ protected:
 
     std::vector<std::string> events;
     std::vector<std::string> trace;
+    std::string recorded;
 };
 
+// The recorder writes what the programs write: the header of the game's
+// settings, the events, a checkpoint after every 100th tick, each the
+// scores and the hash of the trace so far; the demo verifies.
+TEST_F(ReplayDemoTest, TheRecorderWritesTheGameAsTheProgramsDo) {
+    EXPECT_EQ(recorded.rfind("# quibo demo version 1\n# program quibo-replay\n# size 640x480\n# filter bilinear\n"
+                             "# fullscreen 1\ntick 20\ndown 39\ntick 16\nup 39\ndown 38\n", 0),
+              0u) << recorded;
+    for (int tick : {100, 200, 300, 400}) {
+        SCOPED_TRACE(tick);
+        const std::string& line = trace[tick - 1];
+        EXPECT_THAT(recorded, HasSubstr("# checkpoint " + std::to_string(tick) + " " + Field(line, 16) + " " +
+                                        Field(line, 17) + " "));
+    }
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '#'), 5 + 4) << recorded;
+    // The ok after the box's Space is there; an ok without a box is not.
+    EXPECT_THAT(recorded, HasSubstr("char 32\ntick 5\nok\n"));
+    const ReplayRun stray = Replay("--data data --record stray.txt", "ok\ntick\nok\n");
+    EXPECT_EQ(stray.exitCode, 0) << stray.errors;
+    EXPECT_EQ(ReadFile(dir + "/stray.txt").find("ok"), std::string::npos);
+    // The same script records the same demo, whatever the machine's pace.
+    std::string script;
+    for (const std::string& event : events) script += event + "\n";
+    ASSERT_EQ(Replay("--data data --fullscreen --record again.txt", script).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir + "/again.txt"), recorded);
+}
+
+// As the programs' --record: a file that is no demo is left as it is (1); a
+// size the game does not offer cannot be in a demo's header, and a timed
+// demo records nothing (2).
+TEST_F(ReplayTest, ARecordingIsRefusedWhereTheProgramsRefuseIt) {
+    std::ofstream(dir + "/notes.txt") << "my notes\n";
+    const struct {
+        const char* args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"--data data --record notes.txt", 1, "cannot create demo file notes.txt: the file is there and is not a demo"},
+        {"--data data --size 641x480 --record new.txt", 2, "a demo is recorded at a window size the game offers"},
+        {"--timedemo short.txt --record new.txt", 2, "--timedemo plays its demo alone, not with '--record'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ReplayRun run = Replay(c.args, "tick 5\n");
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.errors, HasSubstr(c.says));
+        EXPECT_TRUE(run.lines.empty());
+    }
+    EXPECT_EQ(ReadFile(dir + "/notes.txt"), "my notes\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.txt"));
+}
+
 TEST_F(ReplayDemoTest, ADemoVerifiesAndPlaysAsItsScript) {
-    const std::string demo = DemoOf(events, trace, true);
+    const std::string demo = recorded;
     for (const char* args : {"--data data --verify script.txt", "--data data --verify", "--data data script.txt"}) {
         SCOPED_TRACE(args);
         const ReplayRun run = Replay(args, demo);
@@ -505,12 +522,12 @@ TEST_F(ReplayDemoTest, AChangedDemoFailsAtTheFirstCheckpointItMisses) {
     const Case cases[] = {
         {"down 39", "down 37", "tick 100\n"},                   // the turn at tick 20 goes the other way
         {"up 38", "char 43", "tick 300\n"},                     // brighter at tick 236 instead
-        {"tick\nok\ntick", "tick\ntick\nok", "tick 400\n"},   // the box one tick longer
+        {"tick 5\nok\ntick 9", "tick 6\nok\ntick 8", "tick 400\n"},   // the box one tick longer
         {"ok", "", "tick 400\n"},                              // never dismissed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        std::string demo = DemoOf(events, trace, true);
+        std::string demo = recorded;
         const size_t at = demo.find(c.from + "\n");
         ASSERT_NE(at, std::string::npos);
         demo.replace(at, c.from.size(), c.to);
@@ -526,7 +543,7 @@ TEST_F(ReplayDemoTest, AChangedDemoFailsAtTheFirstCheckpointItMisses) {
 }
 
 TEST_F(ReplayDemoTest, BadDemosAndPlainScriptsWithVerifyAreErrors) {
-    std::string demo = DemoOf(events, trace, true);
+    std::string demo = recorded;
     const struct {
         std::string text;
         const char* says;
@@ -559,7 +576,7 @@ TEST_F(ReplayDemoTest, ACutModelIsNamedOnceAndTheDemoStillVerifies) {
     for (const auto& entry : std::filesystem::directory_iterator(QUIBO_DATA_DIR)) {
         std::filesystem::copy_file(entry.path(), cut + "/" + entry.path().filename().string());
     }
-    const std::string demo = DemoOf(events, trace, true);
+    const std::string demo = recorded;
     auto play = [&] {
         const ReplayRun run = Replay("--data cut --verify script.txt", demo);
         EXPECT_EQ(run.exitCode, 0) << run.errors;

@@ -52,7 +52,7 @@ rc=0
 [ "$rc" = 1 ] || e2e_fail "a full log: exit code $rc; $(said)"
 [ "$(cat "$e2e_work/err")" = "quibo-replay: cannot write the timedemo log log.txt: File too large" ] ||
   e2e_fail "a full log: $(said)"
-grep -qE "$e2e_timedemo_result" "$e2e_work/out" || e2e_fail "no result beside a full log: $(said)"
+grep -qE "$demos_result_line" "$e2e_work/out" || e2e_fail "no result beside a full log: $(said)"
 cmp -s "$log" "$e2e_work/log.before" || e2e_fail "the full log was changed"
 
 for args in "--timedemo short.txt --verify" "--timedemo short.txt --size 320x240" "--timedemo short.txt short.txt" \

@@ -8,7 +8,6 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin --wine --display 1024x768 --data E2E_LINUX E2E_REPLAY
 
-verify() { timeout "$e2e_program_limit" "$E2E_REPLAY" --data "$E2E_DATA" --verify "$@"; }
 
 # title_is WINDOW TEXT: the window's title reads TEXT now.
 title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null || true)" = "$2" ]; }
@@ -28,7 +27,7 @@ e2e_wait e2e_demo_has_checkpoint "$e2e_work/data/win.txt" 1000 || e2e_fail "the 
 e2e_wine_quit
 [ "$e2e_game_rc" = 0 ] || e2e_fail "exit code $e2e_game_rc after Esc"
 [ "$(sed -n 2p "$e2e_work/data/win.txt")" = "# program quibo.exe (Windows)" ] || e2e_fail "header: $(head -n 2 "$e2e_work/data/win.txt")"
-verify "$e2e_work/data/win.txt" >"$e2e_work/trace.txt" 2>"$e2e_work/verify.log" ||
+e2e_verify "$e2e_work/data/win.txt" >"$e2e_work/trace.txt" ||
   e2e_fail "the replay tool does not verify the Windows demo: $(cat "$e2e_work/verify.log")"
 missing=$(e2e_demo_missing "$e2e_work/trace.txt")
 [ -z "$missing" ] || e2e_fail "the Windows game lacks: $missing"
@@ -42,7 +41,7 @@ e2e_wine_click 2011
 e2e_wine_click 1
 e2e_wine_gone "Quibo setup"
 e2e_wine_window "Quibo! You 0 : Robots 1 !" >/dev/null
-box=$(e2e_wine_results_box) || exit 1
+e2e_results_box >/dev/null || e2e_fail "no results box"
 e2e_wait e2e_demo_ticks_after_space "$e2e_work/data/box.txt" 300 || e2e_fail "no ticks recorded under the box"
 e2e_wine_press_until_gone Return "Game results"
 e2e_wine_quit
@@ -50,8 +49,7 @@ e2e_wine_quit
 grep -qx '# fullscreen 1' "$e2e_work/data/box.txt" || e2e_fail "the demo is not a full-screen one"
 awk '$0 == "char 32" { open = 1; n = 0 } open && $1 == "tick" { n += ($2 == "" ? 1 : $2) }
      $0 == "ok" { exit !(open && n >= 200) }' "$e2e_work/data/box.txt" || e2e_fail "the box's ticks are not before its ok"
-verify "$e2e_work/data/box.txt" >/dev/null 2>"$e2e_work/verify.log" ||
-  e2e_fail "the replay tool does not verify the full-screen demo: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$e2e_work/data/box.txt" "the replay tool does not verify the full-screen demo"
 e2e_wine_start --playdemo box.txt
 e2e_wine_wait
 [ "$e2e_game_rc" = 0 ] || e2e_fail "the Windows program plays its full-screen demo with exit code $e2e_game_rc"
@@ -86,7 +84,7 @@ grep -q "text=\"changed.txt: line [0-9]*: the game differs from the checkpoint a
 e2e_wine_press_until_gone Return "Quibo demo"
 e2e_wine_wait
 [ "$e2e_game_rc" = 1 ] || e2e_fail "the changed demo gave exit code $e2e_game_rc"
-verify "$e2e_work/data/changed.txt" >/dev/null 2>"$e2e_work/verify.log" && e2e_fail "the replay tool verifies a changed demo"
+e2e_verify "$e2e_work/data/changed.txt" >/dev/null && e2e_fail "the replay tool verifies a changed demo"
 grep -q "checkpoint at tick $at\$" "$e2e_work/verify.log" || e2e_fail "replay says: $(cat "$e2e_work/verify.log")"
 
 # --- Refused before the game: one line in a box, and the exit code.
@@ -113,5 +111,5 @@ rm -f "$e2e_work/rc"
 e2e_wine_focus "$window"
 e2e_wine_quit
 [ "$e2e_game_rc" = 0 ] || e2e_fail "the first recorder gave exit code $e2e_game_rc"
-verify "$e2e_work/data/lock.txt" >/dev/null 2>"$e2e_work/verify.log" || e2e_fail "the first recorder's demo: $(cat "$e2e_work/verify.log")"
+e2e_verifies "$e2e_work/data/lock.txt" "the first recorder's demo"
 echo PASS

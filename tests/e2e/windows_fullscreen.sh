@@ -18,7 +18,7 @@ e2e_wine_bare_popup 640x480
 
 # Standing still, the player is caught within a few seconds; until then Space
 # does nothing, so it is pressed until the box comes.
-box=$(e2e_wine_results_box) || exit 1
+box=$(e2e_results_box) || e2e_fail "no results box"
 title=$(xdotool getwindowname "$window")
 [[ "$title" =~ ^Quibo!\ You\ ([0-9]+)\ :\ Robots\ ([0-9]+)\ !$ ]] || e2e_fail "title \"$title\""
 expected="You ${BASH_REMATCH[1]}, Robots ${BASH_REMATCH[2]} !"

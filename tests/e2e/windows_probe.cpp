@@ -11,6 +11,9 @@
 //                                          after a line "watching"
 //   windows_probe run <program> [arg...]   starts the program by its command line
 //                                          and says "exit N" when it has ended
+//   windows_probe hold <file> <while>      keeps the file open, sharing reading and
+//                                          writing but not its deletion, after a
+//                                          line "holding", while <while> is there
 #include <windows.h>
 
 #include <cstdio>
@@ -240,6 +243,20 @@ int RunProgram(int argc, char** argv) {
     return 0;
 }
 
+int HoldFile(const char* path, const char* whileThere) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::printf("cannot open %s: error %lu\n", path, GetLastError());
+        return 2;
+    }
+    std::printf("holding\n");
+    std::fflush(stdout);
+    while (GetFileAttributesA(whileThere) != INVALID_FILE_ATTRIBUTES) Sleep(20);
+    CloseHandle(file);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,8 +266,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "window") == 0) return PrintWindow(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "titles") == 0) return PrintTitles(argv[2], std::atoi(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return RunProgram(argc - 2, argv + 2);
+    if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return HoldFile(argv[2], argv[3]);
     std::fprintf(stderr,
                  "usage: windows_probe template EXE | version EXE | controls TITLE | window CLASS | titles CLASS N"
-                 " | run PROGRAM [ARG...]\n");
+                 " | run PROGRAM [ARG...] | hold FILE WHILE\n");
     return 1;
 }

@@ -28,7 +28,7 @@ box_text() {
 # --- The whole demo, timed: the line in its box, and at the log's end before the box.
 e2e_wine_start --timedemo short.txt --timedemo-log log.txt
 line=$(box_text "Quibo timedemo")
-frames=$(e2e_timedemo_frames "$line") || e2e_fail "the box says: $line"
+frames=$(demos_frames "$line") || e2e_fail "the box says: $line"
 [ "$frames" = 300 ] || e2e_fail "$frames frames for a demo of 300 ticks"
 [ "$(tr -d '\r' <"$run/log.txt")" = "$(printf 'an earlier run\n%s' "$line")" ] ||
   e2e_fail "the log holds: $(cat "$run/log.txt")"

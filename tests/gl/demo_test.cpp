@@ -821,40 +821,6 @@ TEST_F(DemoTest, AFileARecorderHoldsIsNeitherRecordedNorPlayed) {
     }
 }
 
-// What a recording killed before its first checkpoint leaves beside the file
-// (a demo begun, or nothing) is recorded over; a file of the player's by that
-// name is left as it is, and so is the file named.
-TEST_F(DemoTest, AFileBesideIsRecordedOverOnlyWhenALeftRecording) {
-    struct Case {
-        const char* name;
-        std::string beside;
-        int exitCode;
-    };
-    const Case cases[] = {
-        {"empty", "", 0},
-        {"a demo begun", std::string(kHeader) + "down 39\ntick 40\n", 0},
-        {"notes", "my notes\n", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ResetEvents();
-        const std::string path = Write("named.txt", "");
-        Write("named.txt.recording", c.beside);
-        EXPECT_EQ(StartFromArguments({"--record", path.c_str()}), c.exitCode);
-        if (c.exitCode) {
-            EXPECT_THAT(platformCalls, ElementsAre("error cannot create demo file " + path + ": " + path +
-                                                   ".recording is there and is not a demo; it is left as it is"));
-            EXPECT_EQ(Contents(path + ".recording"), c.beside);
-            EXPECT_EQ(Contents(path), "");
-            continue;
-        }
-        BeginDemoRecording();
-        CharTyped(27);
-        EXPECT_EQ(ReadLines(path).size(), 7u);
-        EXPECT_FALSE(std::filesystem::exists(path + ".recording"));
-    }
-}
-
 // Line and tick counters hold what a long file makes of them: past 2^31
 // lines and ticks the errors still name the right line and tick.
 TEST_F(DemoTest, LineAndTickCountersPassTwoToTheThirtyOne) {

@@ -128,4 +128,42 @@ TEST_F(KeyDeliveryTest, TouchButtonsRecordTheKeysTheyStandFor) {
                                          "down 38", "up 38", "char 27"}));
 }
 
+// A key held as a pause starts is let go then, and that is its one release:
+// the player's own release later records nothing, from the keyboard or a pad,
+// while a key pressed again gets its release as usual.
+TEST_F(KeyDeliveryTest, APauseRecordsOneReleasePerPress) {
+    const auto lines = RecordedWhile([] {
+        DeliverKey(KeyRecord{39, 1, 0});
+        PadButtonChanged(7, PadButton::LeftShoulder, 1);
+        PauseKeyPressed();
+        EXPECT_EQ(game.keyRight, 0);
+        EXPECT_EQ(game.keyZ, 0);
+        DeliverKey(KeyRecord{39, 0, 0});
+        PadButtonChanged(7, PadButton::LeftShoulder, 0);
+        DeliverKey(KeyRecord{37, 1, 0});
+        PauseKeyPressed();
+        DeliverKey(KeyRecord{37, 0, 0});
+        FocusLost();
+        DeliverKey(KeyRecord{39, 1, 0});
+        DeliverKey(KeyRecord{39, 0, 0});
+        FocusGained();
+    });
+    EXPECT_THAT(lines, ElementsAreArray({"down 39", "down 90", "up 39", "up 90", "down 37", "up 37", "down 39",
+                                         "up 39", "char 27"}));
+}
+
+// A pad pulled out while it holds a button lets that key go, in the game and in the demo.
+TEST_F(KeyDeliveryTest, APadPulledOutLetsGoOfWhatItHeld) {
+    const auto lines = RecordedWhile([] {
+        PadButtonChanged(3, PadButton::DpadLeft, 1);
+        PadAxisMoved(3, PadAxis::LeftY, -1.0f);
+        EXPECT_EQ(game.keyLeft, 1);
+        EXPECT_EQ(game.keyUp, 1);
+        PadUnplugged(3);
+        EXPECT_EQ(game.keyLeft, 0);
+        EXPECT_EQ(game.keyUp, 0);
+    });
+    EXPECT_THAT(lines, ElementsAreArray({"down 37", "down 38", "up 37", "up 38", "char 27"}));
+}
+
 }  // namespace

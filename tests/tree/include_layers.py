@@ -1,11 +1,17 @@
 #!/usr/bin/python3
 """The include rules of the tree: every #include of the product, the tools and
-the benchmarks points down the layers, never up or across.
+the benchmarks points down the layers, never up or across; so does every
+Python import and every file a shell script sources. Nothing outside tests/
+uses tests/, and the page's scripts (shell/web/) use nothing of tools/.
 
-    include_layers.py ROOT     prints each include that breaks a rule, exit 1 if any
+    include_layers.py ROOT     prints each use that breaks a rule, exit 1 if any
 
 An include "dir/name.h" names a file from the repository root; a bare
 "name.h" is a file beside the includer (or one its build generates there).
+A Python script reaches another folder through a sys.path entry made from
+its own folder (or a package named from the root: "import tests.x"); a shell
+script sources a path from its own folder ($(dirname "$0"), a variable set
+from it) or from the root (the scripts that cd there first).
 """
 import os
 import re
@@ -61,6 +67,15 @@ SYSTEM = {
 KNOWN = []
 
 SOURCE = re.compile(r"\.(h|hpp|c|cc|cpp|cxx|inc|rc)$")
+SCRIPT = re.compile(r"\.(py|sh)$")
+SHEBANG = re.compile(r"^#!.*\b(python3?|bash|sh)\b")
+PATH_ENTRY = re.compile(r"sys\.path\.(?:insert|append)\(")
+STRING = re.compile(r"""(['"])(.*?)\1""")
+IMPORT = re.compile(r"^\s*(?:from\s+([\w.]+)\s+import\b|import\s+([\w.]+))")
+SOURCED = re.compile(r"^\s*(?:source|\.)\s+(.*)")
+# What names a shell script's own folder, and a variable set from it.
+OWN_FOLDER = re.compile(r'\$\(dirname "?(?:\$0|\$\{BASH_SOURCE\[0\]\}|\$BASH_SOURCE)"?\)|\$\{(?:0|BASH_SOURCE)%/\*\}')
+FOLDER_VARIABLE = re.compile(r'^\s*(?:local\s+)?(\w+)=\$\((?:cd\s+)?"?(%s)"?(?:\s*&&\s*pwd)?\)' % OWN_FOLDER.pattern)
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>|(.*))')
 
 
@@ -85,8 +100,8 @@ def layer_of(path):
     return best
 
 
-def sources(root):
-    """Repository paths of the C, C++ and resource files outside tests/ and the build trees."""
+def tree_files(root, keep):
+    """Repository paths of the files outside tests/ and the build trees for which keep(full path) holds."""
     found = []
     for top in sorted(os.listdir(root)):
         if top.startswith(".") or top.startswith("build") or top == "tests":
@@ -96,22 +111,142 @@ def sources(root):
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()
             for name in sorted(files):
-                if SOURCE.search(name):
+                if keep(os.path.join(folder, name)):
                     found.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
     return found
 
 
-def check(root, known=KNOWN):
-    """The broken rules under root, one line each, and the known ones still there."""
-    problems, known_seen = [], set()
-    for path in sources(root):
+def sources(root):
+    """Repository paths of the C, C++ and resource files outside tests/ and the build trees."""
+    return tree_files(root, lambda path: SOURCE.search(path))
+
+
+def is_script(path):
+    if SCRIPT.search(path):
+        return True
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return bool(SHEBANG.match(f.readline()))
+    except OSError:
+        return False
+
+
+def scripts(root):
+    """Repository paths of the Python and shell scripts outside tests/ and the
+    build trees: by their ending, or a first line that names the interpreter."""
+    return tree_files(root, is_script)
+
+
+def repository_path(root, path):
+    """A path as the repository names it (from the root), or None for one outside it."""
+    relative = os.path.relpath(os.path.normpath(path), os.path.normpath(root)).replace(os.sep, "/")
+    return None if relative == ".." or relative.startswith("../") else relative
+
+
+def python_uses(root, path, text):
+    """(line number, repository path) of each folder or package a Python script reaches."""
+    here = os.path.dirname(os.path.join(root, path))
+    uses = []
+    for match in PATH_ENTRY.finditer(text):
+        depth, end = 1, match.end()
+        while end < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[end], 0)
+            end += 1
+        parts = [m.group(2) for m in STRING.finditer(text[match.end():end])]
+        number = text.count("\n", 0, match.start()) + 1
+        uses.append((number, repository_path(root, os.path.join(here, *parts))))
+    for number, line in enumerate(text.splitlines(), 1):
+        found = IMPORT.match(line)
+        if found:
+            top = (found.group(1) or found.group(2)).split(".")[0]
+            if top in BELOW or top == "tests":
+                uses.append((number, top))
+    return uses
+
+
+def first_word(text):
+    """The first word of a shell command's rest, its quotes and $( ) taken whole."""
+    depth, quote, end = 0, None, 0
+    while end < len(text):
+        c = text[end]
+        if text.startswith("$(", end):
+            depth += 1
+            end += 1
+        elif c == ")" and depth:
+            depth -= 1
+        elif c in "'\"" and not depth:
+            quote = None if quote == c else (quote or c)
+        elif c.isspace() and not depth and not quote:
+            break
+        end += 1
+    return text[:end].replace('"', "").replace("'", "")
+
+
+def shell_uses(root, path, text):
+    """(line number, repository path) of each file a shell script sources."""
+    here = os.path.dirname(path)
+    folders = {}
+    uses = []
+    for number, line in enumerate(text.splitlines(), 1):
+        assigned = FOLDER_VARIABLE.match(line)
+        if assigned:
+            folders[assigned.group(1)] = here
+        found = SOURCED.match(line)
+        if not found:
+            continue
+        target = first_word(found.group(1))
+        target = OWN_FOLDER.sub(here or ".", target)
+        for name, folder in folders.items():
+            target = re.sub(r"\$\{?%s\}?(?=/|$)" % name, folder or ".", target)
+        if "$" in target:
+            # Some other folder: what it names of the tree, from its first layer on.
+            words = target.split("/")
+            start = next((i for i, w in enumerate(words) if w in BELOW or w == "tests"), None)
+            if start is None:
+                uses.append((number, None))
+                continue
+            target = "/".join(words[start:])
+        elif target.split("/")[0] not in BELOW and target.split("/")[0] != "tests":
+            # A path from the root starts with a layer; any other is from the script's folder.
+            target = os.path.join(here, target)
+        uses.append((number, repository_path(root, os.path.join(root, target))))
+    return uses
+
+
+def layered(root, paths, problems):
+    """(path, layer, text) of each file in a layer; one in none is a problem."""
+    for path in paths:
         layer = layer_of(path)
         if layer is None:
             problems.append(f"{path}: in no layer of the include rules")
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            lines = f.read().splitlines()
-        for number, line in enumerate(lines, 1):
+            yield path, layer, f.read()
+
+
+def check_scripts(root):
+    """The broken rules of the scripts under root, one line each."""
+    problems = []
+    for path, layer, text in layered(root, scripts(root), problems):
+        python = path.endswith(".py") or (not path.endswith(".sh") and "python" in text.split("\n", 1)[0])
+        uses = python_uses(root, path, text) if python else shell_uses(root, path, text)
+        for number, target in uses:
+            where = f"{path}:{number}"
+            to = None if target is None else layer_of(target)
+            if to is None:
+                problems.append(f"{where}: uses {target or 'a path'} these rules cannot place in a layer")
+            elif to == "tests":
+                problems.append(f'{where}: uses "{target}": nothing outside tests/ uses tests/')
+            elif to != layer and to not in allowed(layer):
+                problems.append(f'{where}: {layer}/ uses "{target}" of {to}/, which is not below it')
+    return problems
+
+
+def check(root, known=KNOWN):
+    """The broken rules under root, one line each, and the known ones still there."""
+    problems, known_seen = [], set()
+    for path, layer, text in layered(root, sources(root), problems):
+        for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
@@ -142,7 +277,7 @@ def check(root, known=KNOWN):
     for path, name in known:
         if (path, name) not in known_seen:
             problems.append(f"{path}: no longer includes {name}: take it off the known list")
-    return problems, sorted(known_seen)
+    return problems + check_scripts(root), sorted(known_seen)
 
 
 def main():

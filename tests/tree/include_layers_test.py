@@ -38,6 +38,15 @@ CLEAN = {
     "bench/tick_bench.cpp": '#include "tools/replay/replay_host.h"\n#include "game/game.h"\n',
     "tests/unit/game_test.cpp": '#include "tools/replay/replay_host.h"\n#include "tests/unit/fixture.h"\n',
     "data/readme.txt": '#include "tools/not_source.h"\n',
+    # Scripts: Python through a path entry from its own folder, shell by what it sources.
+    "bench/web_bench.py": 'import os\nHERE = os.path.dirname(os.path.abspath(__file__))\n'
+                          'sys.path.insert(0, os.path.join(HERE, "..", "tools", "demos"))\nimport demos\n',
+    "bench/timedemo_bench.sh": 'cd "$(dirname "$0")/.."\nsource tools/demos/demos.sh\n',
+    "tools/demos/demos.py": "import subprocess\n",
+    "tools/demos/demos.sh": 'here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)\n',
+    "tools/web": "#!/usr/bin/env bash\nset -e\n",
+    "shell/web/pack_page.py": "import gzip\n",
+    "tests/e2e/e2e_lib.sh": 'source "$(dirname "$0")/../../tools/demos/demos.sh"\n',
 }
 
 # (file, line planted in it, what the failure names; None: still passes)
@@ -68,6 +77,28 @@ CASES = [
     ("render/scene.cpp", "#include <GL/gl.h>", "render/ includes <GL/gl.h>"),
     ("texture/bmp_reader.cpp", "#include <unistd.h>", "texture/ includes <unistd.h>"),
     ("input/keys.cpp", '#include "game/game.h"', "input/keys.cpp: in no layer"),
+    # A folder whose name only begins like a layer's is not that layer.
+    ("glx/glx_probe.cpp", '#include "gl/gl.h"', "glx/glx_probe.cpp: in no layer"),
+    ("shellx/tool.sh", 'source "$(dirname "$0")/../tools/demos/demos.sh"', "shellx/tool.sh: in no layer"),
+    ("gl/glx.cpp", '#include "glx/glx.h"', 'includes "glx/glx.h", in no layer'),
+    # Scripts: nothing outside tests/ uses tests/; the page's scripts nothing of tools/.
+    ("bench/web_bench.py", 'sys.path.insert(0, os.path.join(HERE, "..", "tests", "browser"))',
+     'uses "tests/browser": nothing outside tests/ uses tests/'),
+    ("bench/web_bench.py", "import tests.browser.traces", 'uses "tests": nothing outside tests/'),
+    ("bench/web_bench.py", "from tests.browser import traces", 'uses "tests": nothing outside tests/'),
+    ("tools/demos/demos.sh", 'source "$here/../../tests/e2e/xvfb.sh"', 'uses "tests/e2e/xvfb.sh": nothing outside'),
+    ("tools/web", 'source "$(dirname "$0")/../tests/e2e/e2e_lib.sh"', 'uses "tests/e2e/e2e_lib.sh": nothing outside'),
+    ("bench/timedemo_bench.sh", "source tests/e2e/xvfb.sh", 'uses "tests/e2e/xvfb.sh"'),
+    ("bench/timedemo_bench.sh", '. "$root/tests/e2e/xvfb.sh"', 'uses "tests/e2e/xvfb.sh"'),
+    ("shell/web/pack_page.py", 'sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))',
+     'shell/web/ uses "tools" of tools/, which is not below it'),
+    ("shell/web/pack_page.py", "import tools.demos.demos", 'shell/web/ uses "tools" of tools/'),
+    ("tools/demos/demos.sh", 'source "$(dirname "${BASH_SOURCE[0]}")/../../bench/rows.sh"',
+     'tools/ uses "bench/rows.sh" of bench/, which is not below it'),
+    ("tools/demos/demos.sh", 'source "$HOME/lib.sh"', "these rules cannot place in a layer"),
+    ("bench/timedemo_bench.sh", 'source "$root/tools/demos/demos.sh"', None),
+    ("bench/web_bench.py", 'sys.path.insert(0, HERE)', None),
+    ("tools/demos/demos.sh", "# source tests/e2e/xvfb.sh", None),
     # Down over several floors, and platform headers where a platform lives.
     ("shell/sdl/sdl_window.cpp", '#include "texture/texture.h"', None),
     ("tools/report/report_main.cpp", '#include "res/quibo_ids.h"', None),
@@ -119,28 +150,44 @@ class IncludeLayers(unittest.TestCase):
         self.assertEqual(problems, ['shell/web/web_trace.cpp: no longer includes "tools/replay/replay_script.h": '
                                     "take it off the known list"])
 
-    def test_the_real_tree_with_two_planted_includes(self):
-        """The program over a copy of the tree's sources: it passes, and fails
-        on an include of tools/ from shell/ and of shell/ from game/."""
+    def test_a_layer_is_a_whole_folder_name(self):
+        self.assertIsNone(include_layers.layer_of("glx/glx.cpp"))
+        self.assertIsNone(include_layers.layer_of("testsuite/a.py"))
+        self.assertEqual(include_layers.layer_of("gl/glx/a.cpp"), "gl")
+        self.assertEqual(include_layers.layer_of("shell/sdlx/a.cpp"), "shell")
+        self.assertEqual(include_layers.layer_of("shell/sdl/a.cpp"), "shell/sdl")
+
+    def test_the_real_tree_with_planted_uses(self):
+        """The program over a copy of the tree's sources and scripts: it
+        passes, and fails on an include of tools/ from shell/ and of shell/
+        from game/, a Python import of tests/ from bench/ and a shell script
+        of tools/ that sources tests/."""
         copy = os.path.join(self.dir, "tree")
-        for path in include_layers.sources(SOURCE_ROOT):
+        for path in include_layers.sources(SOURCE_ROOT) + include_layers.scripts(SOURCE_ROOT):
             os.makedirs(os.path.dirname(os.path.join(copy, path)), exist_ok=True)
             shutil.copyfile(os.path.join(SOURCE_ROOT, path), os.path.join(copy, path))
         checker = [sys.executable, include_layers.__file__, copy]
         run = subprocess.run(checker, capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
+        self.assertIn("bench/web_bench.py", include_layers.scripts(copy))
+        self.assertIn("tools/test", include_layers.scripts(copy))
         for path, line in [("shell/sdl/sdl_main.cpp", '#include "tools/replay/replay_options.h"'),
-                           ("game/game.cpp", '#include "shell/events.h"')]:
+                           ("game/game.cpp", '#include "shell/events.h"'),
+                           ("bench/web_bench.py", 'sys.path.insert(0, os.path.join(HERE, "..", "tests", "browser"))\n'
+                                                  "import traces  # noqa: E402"),
+                           ("tools/demos/demos.sh", 'source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/xvfb.sh"')]:
             with open(os.path.join(copy, path), "a", encoding="utf-8") as f:
                 f.write(line + "\n")
         run = subprocess.run(checker, capture_output=True, text=True)
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         failures = [l for l in run.stdout.splitlines() if l.startswith("FAIL: ")]
-        self.assertEqual(len(failures), 2, run.stdout)
+        self.assertEqual(len(failures), 4, run.stdout)
         self.assertRegex(failures[0], r'^FAIL: game/game\.cpp:\d+: game/ includes "shell/events\.h" of shell/')
         self.assertRegex(failures[1], r'^FAIL: shell/sdl/sdl_main\.cpp:\d+: shell/sdl/ includes '
                                       r'"tools/replay/replay_options\.h" of tools/')
+        self.assertRegex(failures[2], r'^FAIL: bench/web_bench\.py:\d+: uses "tests/browser": nothing outside tests/')
+        self.assertRegex(failures[3], r'^FAIL: tools/demos/demos\.sh:\d+: uses "tests/e2e/xvfb\.sh": nothing outside')
 
 
 if __name__ == "__main__":

@@ -102,6 +102,23 @@ TEST(SetupLayout, DialogUnitsRoundToTheNearestPixel) {
     EXPECT_EQ(DluToPixelsY(178), 289); // 289.25
 }
 
+// The desktop's scale hints, the first that makes sense.
+TEST(SetupScale, TheDesktopsHintsInTurn) {
+    struct Case {
+        const char *xftDpi, *gdk, *qt;
+        double scale;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, 1.0}, {"96", nullptr, nullptr, 1.0},  {"192", "3", "4", 2.0},
+        {"144", nullptr, nullptr, 1.5},   {"", "2", "3", 2.0},            {"lots", nullptr, "1.25", 1.25},
+        {"48", nullptr, nullptr, 1.0},    {"-192", "0", "2", 2.0},         {"96000", "nan", "2", 2.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopScale(c.xftDpi, c.gdk, c.qt), c.scale)
+            << (c.xftDpi ? c.xftDpi : "-") << " " << (c.gdk ? c.gdk : "-") << " " << (c.qt ? c.qt : "-");
+    }
+}
+
 }  // namespace
 
 TEST(SetupKeyboard, FocusStartsOnTheCheckedSize) {
@@ -110,7 +127,7 @@ TEST(SetupKeyboard, FocusStartsOnTheCheckedSize) {
     EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 0}, 1, 1}), 2000);
 }
 
-TEST(SetupKeyboard, KeysMoveTheFocusTheTemplatesWay) {
+TEST(SetupKeyboard, KeysMoveTheFocusInTheOrderOnTheScreen) {
     struct Case {
         int focused;
         SetupKey key;
@@ -118,17 +135,17 @@ TEST(SetupKeyboard, KeysMoveTheFocusTheTemplatesWay) {
         int next;
     };
     const Case cases[] = {
-        // Tab: the sizes, bilinear, Start, full screen, and round again to the checked size.
+        // Tab: the sizes, bilinear, full screen, Start, and round again to the checked size.
         {2002, SetupKey::Tab, 2, 2010},
         {2000, SetupKey::Tab, 0, 2010},
-        {2010, SetupKey::Tab, 2, 1},
-        {1, SetupKey::Tab, 2, 2011},
-        {2011, SetupKey::Tab, 2, 2002},
-        {2011, SetupKey::Tab, 4, 2004},
+        {2010, SetupKey::Tab, 2, 2011},
+        {2011, SetupKey::Tab, 2, 1},
+        {1, SetupKey::Tab, 2, 2002},
+        {1, SetupKey::Tab, 4, 2004},
         // Shift+Tab: the other way round.
-        {2002, SetupKey::BackTab, 2, 2011},
-        {2011, SetupKey::BackTab, 2, 1},
-        {1, SetupKey::BackTab, 2, 2010},
+        {2002, SetupKey::BackTab, 2, 1},
+        {1, SetupKey::BackTab, 2, 2011},
+        {2011, SetupKey::BackTab, 2, 2010},
         {2010, SetupKey::BackTab, 3, 2003},
         // Arrows move through the sizes, wrapping at the ends.
         {2002, SetupKey::NextSize, 2, 2003},

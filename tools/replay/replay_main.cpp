@@ -18,6 +18,7 @@
 #include "render/render.h"
 #include "shell/events.h"
 #include "shell/options.h"
+#include "shell/recorder.h"
 #include "shell/start.h"
 #include "shell/timedemo.h"
 #include "tools/replay/replay_host.h"
@@ -46,12 +47,15 @@ int Run(CommandWalk* walk, const DemoCommand& command) {
     if (command.event == DemoEvent::Tick) {
         ++replayHost.tick;
         RunTimerTick();
+        RecordDemoTick();
         char line[kTraceLineSize];
         WalkTicked(walk, line);
         Print(line);
         return replayHost.quit;
     }
     const bool boxWasOpen = ScriptedResultsText() != nullptr;
+    // Recorded as the programs record it: an ok only where a box takes it.
+    if (command.event != DemoEvent::Ok || boxWasOpen) RecordDemoEvent(command.event, command.value);
     RunDemoCommand(command);
     // The box stays open, the game ticking, until the script's ok.
     if (!boxWasOpen && ScriptedResultsText()) std::fprintf(stderr, "Game results: %s\n", ScriptedResultsText());
@@ -145,6 +149,30 @@ int RunTimedemo(ReplayOptions* options) {
     return replayHost.exitCode;
 }
 
+// With --record, the product's own recorder writes the game played into the
+// file, as the programs' --record does: made or refused before the game, its
+// header of the game's settings once it has started. 0, or the exit code.
+int StartRecordingAt(const ReplayOptions& options) {
+    if (options.recordPath.empty()) return 0;
+    int index = 0;
+    while (index < kResolutionCount &&
+           (game.resolutions[index][0] != options.width || game.resolutions[index][1] != options.height)) {
+        ++index;
+    }
+    if (index == kResolutionCount) {
+        std::fprintf(stderr, "quibo-replay: a demo is recorded at a window size the game offers, not %dx%d\n",
+                     options.width, options.height);
+        return 2;
+    }
+    game.resIndex = index;
+    // The file is written as a game at its own pace writes it, the recorder's
+    // clock being the ticks played: the same demo at every run.
+    SetDemoClock([] { return replayHost.tick * kTimerFloorMs; });
+    GameOptions demo;
+    demo.recordPath = options.recordPath.c_str();
+    return StartDemo(demo, "quibo-replay");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,9 +215,14 @@ int main(int argc, char** argv) {
     for (FrameSave& save : options.saves) {
         save.path = std::filesystem::absolute(save.path).string();
     }
+    // Before the data directory: the name is the caller's.
+    if (const int failed = StartRecordingAt(options)) return failed;
     if (const int failed = StartOffscreenGame(options)) return failed;
+    BeginDemoRecording();
 
     int status = RunWalk(&walk);
+    FlushDemoRecording();
+    if (status >= 0 && DemoRecordingFailed()) status = 1;
     if (status < 0) {
         Print("closed\n");
         status = replayHost.exitCode;

@@ -9,7 +9,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [SCRIPT | DEMO]\n"
+    "usage: quibo-replay [--data DIR] [--size WxH] [--fullscreen] [--save TICK:FILE.png]... [--verify] [--record DEMO] [SCRIPT | DEMO]\n"
     "       quibo-replay [--data DIR] --timedemo DEMO [--timedemo-log FILE]";
 
 // Parses a decimal number from text up to end into *value, within 1..max.
@@ -37,8 +37,8 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
         GameOption named;
-        const bool timing = FindGameOption(arg, &named) &&
-                            (named == GameOption::Timedemo || named == GameOption::TimedemoLog);
+        const bool known = FindGameOption(arg, &named);
+        const bool timing = known && (named == GameOption::Timedemo || named == GameOption::TimedemoLog);
         if (std::strcmp(arg, "--data") == 0 && hasValue) {
             options->dataDir = argv[++i];
         } else if (timing && hasValue && argv[i + 1][0] != '\0') {
@@ -58,6 +58,9 @@ int ParseReplayOptions(int argc, char** argv, ReplayOptions* options) {
         } else if (std::strcmp(arg, "--verify") == 0) {
             notTimed = arg;
             options->verify = 1;
+        } else if (known && named == GameOption::Record && hasValue && argv[i + 1][0] != '\0') {
+            notTimed = arg;
+            options->recordPath = argv[++i];
         } else if (std::strcmp(arg, "--save") == 0 && hasValue) {
             notTimed = arg;
             const char* value = argv[++i];

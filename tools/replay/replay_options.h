@@ -18,6 +18,9 @@ struct ReplayOptions {
     int fullScreen = 0;
     std::vector<FrameSave> saves;
     int verify = 0;          // compare a demo's checkpoints with the game
+    // Where the product's own recorder writes the game played, as the
+    // programs' --record does: a demo of the script's events.
+    std::string recordPath;
     std::string scriptPath;  // empty: read the script from stdin; a demo's settings hold
     // A demo to time instead (timedemoPath, and timedemoLogPath where given),
     // with its settings, every checkpoint checked, no trace: the result line
