@@ -18,8 +18,15 @@ e2e_undo=   # a command the test's end runs first, to put back what the test cha
 e2e_failed_command=
 trap 'e2e_failed_command="line $LINENO: $BASH_COMMAND"' ERR
 
+# The cleanup is the shell's that set it (e2e_own_end). A child it has just
+# forked (a program on its way to start, the shell of a command
+# substitution) still holds these traps until it drops them; a TERM that
+# reaches it then, such as a helper window's end, would run them there, and
+# the child's end would take the directory, the window manager and the
+# display away from under the test that still runs.
 e2e_cleanup() {
   local rc=$?
+  [ "$BASHPID" = "$e2e_owner" ] || return 0
   if [ "$rc" != 0 ] && [ ! -e "$e2e_work/reported" ]; then
     echo "FAIL: exit code $rc after a command that failed (${e2e_failed_command:-unknown})" >&2
     e2e_tell
@@ -69,7 +76,13 @@ e2e_end_programs() {
   # shellcheck disable=SC2086
   [ -z "$left" ] || kill -KILL $pids $left 2>/dev/null || true
 }
-trap e2e_cleanup EXIT
+# e2e_own_end: this shell's end (the test's, or a worker's in a subshell of
+# its own, with an e2e_work of its own) runs e2e_cleanup; a child's does not.
+e2e_own_end() {
+  e2e_owner=$BASHPID
+  trap e2e_cleanup EXIT
+}
+e2e_own_end
 # A test ended from outside (ctest's time limit, ^C) ends its programs too.
 trap 'exit 143' TERM
 trap 'exit 130' INT
