@@ -13,10 +13,9 @@ e2e_begin --display 320x240 --data
 timeout "$e2e_program_limit" sleep 1000 &
 e2e_undo="touch $e2e_work/undone"
 for _ in $(seq 20); do
-  sleep 1000 &
-  kill "$!"
+  timeout "$e2e_program_limit" sleep 1000 &
+  e2e_end "$!"
   # What bash says in the child ended this early is not the test's.
-  wait "$!" 2>/dev/null || true
 done 2>/dev/null
 e2e_undo=
 [ -d "$e2e_work/data" ] || e2e_fail "a program ended while starting took the test's directory away"

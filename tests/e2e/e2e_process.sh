@@ -64,18 +64,31 @@ e2e_end_programs() {
   [ -n "$pids" ] || return 0
   # shellcheck disable=SC2086
   kill $pids 2>/dev/null || true
-  running() {
-    local pid
-    for pid in $pids; do
-      [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] && return 0
-    done
-    return 1
-  }
-  e2e_wait_for 10 eval '! running' && return 0
+  # shellcheck disable=SC2086
+  e2e_wait_for 10 e2e_ended $pids && return 0
   left=$(e2e_programs "$me")
   # shellcheck disable=SC2086
   [ -z "$left" ] || kill -KILL $pids $left 2>/dev/null || true
 }
+# e2e_ended PID...: none of them runs any more (a zombie has ended).
+e2e_ended() {
+  local pid
+  for pid in "$@"; do
+    [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] && return 1
+  done
+  return 0
+}
+
+# e2e_end PID...: ends programs this shell started in the background (a
+# watcher, a helper window): asked to end, killed if they have not within a
+# few seconds. One still starting holds the test's traps until it runs its
+# program, and may drop the TERM with them: its program would then run on.
+e2e_end() {
+  kill "$@" 2>/dev/null || true
+  e2e_wait_for 10 e2e_ended "$@" || kill -KILL "$@" 2>/dev/null || true
+  wait "$@" 2>/dev/null || true
+}
+
 # e2e_own_end: this shell's end (the test's, or a worker's in a subshell of
 # its own, with an e2e_work of its own) runs e2e_cleanup; a child's does not.
 e2e_own_end() {

@@ -18,8 +18,7 @@ watch_windows() {
     local marker=$!
     e2e_wait_for 2 grep -aq '^CreateNotify' "$e2e_work/windows.log"
     local seen=$?
-    kill "$marker" 2>/dev/null || true
-    wait "$marker" 2>/dev/null || true
+    e2e_end "$marker"
     return "$seen"
   }
   e2e_wait marked || e2e_fail "the window watcher does not listen: $(cat "$e2e_work/windows.log")"
@@ -47,8 +46,7 @@ close_by() {
   esac
   e2e_expect_exit 0 "the dialog closed by $1"
   e2e_wait_gone '^Quibo' || e2e_fail "a window is left after the dialog closed by $1"
-  kill "$xev_pid" 2>/dev/null || true
-  wait "$xev_pid" 2>/dev/null || true
+  e2e_end "$xev_pid"
   [ "$(grep -ac '^CreateNotify' "$e2e_work/windows.log")" = "$made" ] ||
     e2e_fail "a window was made after the dialog closed by $1: $(grep -a -A1 '^CreateNotify' "$e2e_work/windows.log" | tail -n 4)"
 }
