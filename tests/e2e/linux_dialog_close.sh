@@ -10,8 +10,11 @@ e2e_begin --display 1024x768 --data E2E_CLOSE_WINDOW
 # watch_windows: every window made on the screen from now on, as the X
 # server tells it, in windows.log a line at a time; returns once the watcher
 # listens (it has seen a marker window made), so it starts before the dialog.
+# The log is emptied here, not by the watcher's own start, which may come
+# late: the last watch's lines would pass for this one's.
 watch_windows() {
-  stdbuf -oL xev -root -event substructure >"$e2e_work/windows.log" 2>&1 &
+  : >"$e2e_work/windows.log" || e2e_fail "cannot empty the window log"
+  stdbuf -oL xev -root -event substructure >>"$e2e_work/windows.log" 2>&1 &
   xev_pid=$!
   marked() {
     xmessage -title 'window watch marker' marker &
