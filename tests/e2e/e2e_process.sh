@@ -18,8 +18,15 @@ e2e_undo=   # a command the test's end runs first, to put back what the test cha
 e2e_failed_command=
 trap 'e2e_failed_command="line $LINENO: $BASH_COMMAND"' ERR
 
+# The cleanup is the shell's that set it (e2e_own_end). A child it has just
+# forked (a program on its way to start, the shell of a command
+# substitution) still holds these traps until it drops them; a TERM that
+# reaches it then, such as a helper window's end, would run them there, and
+# the child's end would take the directory, the window manager and the
+# display away from under the test that still runs.
 e2e_cleanup() {
   local rc=$?
+  [ "$BASHPID" = "$e2e_owner" ] || return 0
   if [ "$rc" != 0 ] && [ ! -e "$e2e_work/reported" ]; then
     echo "FAIL: exit code $rc after a command that failed (${e2e_failed_command:-unknown})" >&2
     e2e_tell
@@ -57,19 +64,38 @@ e2e_end_programs() {
   [ -n "$pids" ] || return 0
   # shellcheck disable=SC2086
   kill $pids 2>/dev/null || true
-  running() {
-    local pid
-    for pid in $pids; do
-      [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] && return 0
-    done
-    return 1
-  }
-  e2e_wait_for 10 eval '! running' && return 0
+  # shellcheck disable=SC2086
+  e2e_wait_for 10 e2e_ended $pids && return 0
   left=$(e2e_programs "$me")
   # shellcheck disable=SC2086
   [ -z "$left" ] || kill -KILL $pids $left 2>/dev/null || true
 }
-trap e2e_cleanup EXIT
+# e2e_ended PID...: none of them runs any more (a zombie has ended).
+e2e_ended() {
+  local pid
+  for pid in "$@"; do
+    [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] && return 1
+  done
+  return 0
+}
+
+# e2e_end PID...: ends programs this shell started in the background (a
+# watcher, a helper window): asked to end, killed if they have not within a
+# few seconds. One still starting holds the test's traps until it runs its
+# program, and may drop the TERM with them: its program would then run on.
+e2e_end() {
+  kill "$@" 2>/dev/null || true
+  e2e_wait_for 10 e2e_ended "$@" || kill -KILL "$@" 2>/dev/null || true
+  wait "$@" 2>/dev/null || true
+}
+
+# e2e_own_end: this shell's end (the test's, or a worker's in a subshell of
+# its own, with an e2e_work of its own) runs e2e_cleanup; a child's does not.
+e2e_own_end() {
+  e2e_owner=$BASHPID
+  trap e2e_cleanup EXIT
+}
+e2e_own_end
 # A test ended from outside (ctest's time limit, ^C) ends its programs too.
 trap 'exit 143' TERM
 trap 'exit 130' INT

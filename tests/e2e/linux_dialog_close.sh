@@ -10,16 +10,18 @@ e2e_begin --display 1024x768 --data E2E_CLOSE_WINDOW
 # watch_windows: every window made on the screen from now on, as the X
 # server tells it, in windows.log a line at a time; returns once the watcher
 # listens (it has seen a marker window made), so it starts before the dialog.
+# The log is emptied here, not by the watcher's own start, which may come
+# late: the last watch's lines would pass for this one's.
 watch_windows() {
-  stdbuf -oL xev -root -event substructure >"$e2e_work/windows.log" 2>&1 &
+  : >"$e2e_work/windows.log" || e2e_fail "cannot empty the window log"
+  stdbuf -oL xev -root -event substructure >>"$e2e_work/windows.log" 2>&1 &
   xev_pid=$!
   marked() {
     xmessage -title 'window watch marker' marker &
     local marker=$!
     e2e_wait_for 2 grep -aq '^CreateNotify' "$e2e_work/windows.log"
     local seen=$?
-    kill "$marker" 2>/dev/null || true
-    wait "$marker" 2>/dev/null || true
+    e2e_end "$marker"
     return "$seen"
   }
   e2e_wait marked || e2e_fail "the window watcher does not listen: $(cat "$e2e_work/windows.log")"
@@ -47,8 +49,7 @@ close_by() {
   esac
   e2e_expect_exit 0 "the dialog closed by $1"
   e2e_wait_gone '^Quibo' || e2e_fail "a window is left after the dialog closed by $1"
-  kill "$xev_pid" 2>/dev/null || true
-  wait "$xev_pid" 2>/dev/null || true
+  e2e_end "$xev_pid"
   [ "$(grep -ac '^CreateNotify' "$e2e_work/windows.log")" = "$made" ] ||
     e2e_fail "a window was made after the dialog closed by $1: $(grep -a -A1 '^CreateNotify' "$e2e_work/windows.log" | tail -n 4)"
 }

@@ -14,14 +14,14 @@ for _ in $(seq $((2 * $(nproc)))); do
   sh -c 'while :; do :; done' &
   busy_pids+=($!)
 done
-trap 'kill "${busy_pids[@]}" 2>/dev/null; e2e_cleanup' EXIT
+# The busy loops are the test's own programs: its end ends them with the rest.
 
 # worker N: its runs on a display of its own, in $e2e_work/N; the first
 # failure ends it with the report.
 worker() {
   e2e_work=$e2e_work/$1
   mkdir -p "$e2e_work" || e2e_fail "no directory for worker $1"
-  trap e2e_cleanup EXIT
+  e2e_own_end
   e2e_start_display 1024x768
   e2e_copy_data
   for run in $(seq "$runs"); do
