@@ -119,5 +119,6 @@ int RunDueTicks() {
         ++ran;
         TimerTick(ran == step.ticks);
     }
+    gameTimer.clock = FirstFrameShown(gameTimer.clock, ran, nowMs, MsSinceStart(gameTimer));
     return ran;
 }
