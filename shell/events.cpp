@@ -8,6 +8,7 @@
 #include "shell/platform.h"
 #include "shell/player.h"
 #include "shell/recorder.h"
+#include "shell/sound_cues.h"
 #include "shell/timedemo.h"
 
 int screenWidth = 0;
@@ -149,6 +150,7 @@ void RunTimerTick(int seen) {
     // The title shows the scores as they stood before this tick.
     ShowScoreTitle("");
     GameTick();
+    HearGameTick();
     if (seen) {
         DrawScene();
     } else {

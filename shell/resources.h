@@ -24,6 +24,7 @@
 #define SETUP_ID_SIZE_4 2004
 #define SETUP_ID_BILINEAR 2010
 #define SETUP_ID_FULL_SCREEN 2011
+#define SETUP_ID_SOUND 2012
 #define SETUP_ID_RESOLUTION_FRAME 101
 #define SETUP_ID_OPENGL_FRAME 102
 #define SETUP_ID_START 1  // IDOK: Enter presses it too
@@ -45,3 +46,9 @@
     CONTROL(PushButton, SETUP_ID_START, "Start", 116, 155, 40, 14) \
     CONTROL(Label, SETUP_ID_NAME, "Q U I B O !", 118, 16, 49, 11) \
     CONTROL(CheckBox, SETUP_ID_FULL_SCREEN, "Switch to Fullscreen", 112, 84, 101, 10)
+
+// The controls of the programs with sound, the Linux dialog and the page's
+// form, after the template's (the Windows program is silent: its dialog is
+// the template alone).
+#define SETUP_SOUND_CONTROLS(CONTROL) \
+    CONTROL(CheckBox, SETUP_ID_SOUND, "Sound", 21, 155, 60, 14)

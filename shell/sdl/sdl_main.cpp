@@ -16,6 +16,7 @@
 #include "shell/platform.h"
 #include "shell/player.h"
 #include "shell/recorder.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_errors.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_notice.h"
@@ -42,6 +43,11 @@ void HandleKey(const SDL_KeyboardEvent& event) {
     // P pauses and resumes; it is no key of the game's, so nothing records it.
     if (event.keysym.sym == SDLK_p) {
         if (pressed && !event.repeat && !DemoPlaying()) PauseKeyPressed();
+        return;
+    }
+    // M mutes and unmutes, a demo that plays too; nothing records it either.
+    if (event.keysym.sym == SDLK_m) {
+        if (pressed && !event.repeat) ToggleMute();
         return;
     }
     DeliverKey(TranslateSdlKey(event.keysym, pressed));
@@ -78,7 +84,7 @@ void HandleEvent(const SDL_Event& event) {
         RunDueTicks();
         return;
     }
-    if (HandlePadEvent(event)) return;
+    if (HandlePadEvent(event) || HandleSoundEvent(event)) return;
     if (HandleWindowManagerEvent(event)) return;
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -156,7 +162,7 @@ void StopSignalsClosingGame() {
 
 const char kUsage[] =
     "usage: quibo [--record FILE [--replace] | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]\n"
-    "             [--no-notices]\n"
+    "             [--no-notices] [--mute] [--volume N]\n"
     "       quibo --help | --version\n";
 
 const char kOptionsHelp[] =
@@ -172,6 +178,8 @@ const char kOptionsHelp[] =
     "                    add that result line to the end of FILE too\n"
     "  --no-notices      draw nothing over the game's picture (the score in full\n"
     "                    screen, the pause, how to start a new game)\n"
+    "  --mute            play without sound this time (M mutes and unmutes in play)\n"
+    "  --volume N        the sound's volume, 0 to 100, kept with the settings\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -206,7 +214,10 @@ int ReadCommandLine(int argc, char** argv) {
             continue;
         }
         GameOption option;
-        if (FindGameOption(arg, &option)) {
+        if (const int words = ReadSoundOption(argc, argv, i); words != 0) {
+            if (words < 0) return UsageError("%s needs a whole number from 0 to 100", arg);
+            i += words - 1;
+        } else if (FindGameOption(arg, &option)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("%s needs a file name", arg);
             ++i;
         } else if (std::strcmp(arg, kReplaceOption) != 0 && arg[0] == '-' && arg[1] != '\0') {
@@ -243,6 +254,7 @@ int ChooseSettings() {
     std::atexit(QuitSdl);
     // A demo that plays brings its own settings, and leaves the player's alone.
     if (!DemoPlaying()) LoadSettings();
+    KeepSoundOptions();
     const SetupEnd setup = DemoPlaying() ? SetupEnd::Started : RunSetupDialog();
     if (setup == SetupEnd::NoDisplay) return ReportNoDisplay();
     // No game is up yet: a signal in the dialog ends the program as a shell ends it.
@@ -329,5 +341,7 @@ int main(int argc, char** argv) {
     if (!StartGame(&report)) return ReportModelFailure(report);
     WarnAboutMissingParts(report);
 
-    return TimedemoRunning() ? RunTimedemoLoop() : RunEventLoop();
+    if (TimedemoRunning()) return RunTimedemoLoop();
+    OpenSound();
+    return RunEventLoop();
 }

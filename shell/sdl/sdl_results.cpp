@@ -9,6 +9,7 @@
 
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_results.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "shell/mixer.h"
 #include "shell/sdl/sdl_settings.h"
 
 namespace {
@@ -15,8 +16,9 @@ constexpr size_t kSettingsMaxBytes = 64 * 1024;
 
 const char kSettingsFirstLine[] = "# quibo settings";
 
-enum Setting { kSize, kFilter, kFullScreen, kSettingCount };
-const char* const kSettingNames[kSettingCount] = {"size", "filter", "fullscreen"};
+// Files kept before the game had sound have no sound lines: every line may be missing.
+enum Setting { kSize, kFilter, kFullScreen, kSound, kVolume, kSettingCount };
+const char* const kSettingNames[kSettingCount] = {"size", "filter", "fullscreen", "sound", "volume"};
 
 // A carriage return that no line feed follows (an old Mac's line end, a
 // stray one) is a blank too.
@@ -83,7 +85,7 @@ int SettingOf(const std::string& key) {
 }
 
 // Takes one setting's value into state; 0 for a value it cannot have.
-int TakeValue(int setting, const std::string& value, GameState* state) {
+int TakeValue(int setting, const std::string& value, GameState* state, SoundChoice* sound) {
     switch (setting) {
         case kSize:
             for (int i = 0; i < kResolutionCount; ++i) {
@@ -102,6 +104,12 @@ int TakeValue(int setting, const std::string& value, GameState* state) {
             if (value != "0" && value != "1") return 0;
             state->fullScreen = value == "1";
             return 1;
+        case kSound:
+            if (value != "on" && value != "off") return 0;
+            sound->on = value == "on";
+            return 1;
+        case kVolume:
+            return ReadVolume(value.c_str(), &sound->volume);
         default:
             return 0;
     }
@@ -114,11 +122,15 @@ std::string ValueOf(int setting, const GameState& state) {
             return std::to_string(size[0]) + "x" + std::to_string(size[1]);
         }
         case kFilter: return state.bilinear ? "bilinear" : "nearest";
-        default: return state.fullScreen ? "1" : "0";
+        case kFullScreen: return state.fullScreen ? "1" : "0";
+        case kSound: return soundChoice.on ? "on" : "off";
+        default: return std::to_string(soundChoice.volume);
     }
 }
 
 }  // namespace
+
+SoundChoice soundChoice;
 
 SettingsReading ReadSettingsText(const std::string& text, GameState* state) {
     SettingsReading reading{0, 0, 0};
@@ -127,18 +139,20 @@ SettingsReading ReadSettingsText(const std::string& text, GameState* state) {
         if (!IsTextByte(static_cast<unsigned char>(c))) return reading;
     }
     GameState read = *state;
+    SoundChoice sound = soundChoice;
     const std::vector<Line> lines = SplitLines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string key;
         std::string value;
         if (!KeyAndValue(lines[i].text, &key, &value)) continue;
         const int setting = SettingOf(key);
-        if (setting >= 0 && TakeValue(setting, value, &read)) continue;
+        if (setting >= 0 && TakeValue(setting, value, &read, &sound)) continue;
         if (reading.badLines++ == 0) reading.badLine = static_cast<int>(i + 1);
     }
     state->resIndex = read.resIndex;
     state->bilinear = read.bilinear;
     state->fullScreen = read.fullScreen;
+    soundChoice = sound;
     reading.text = 1;
     return reading;
 }
@@ -154,7 +168,7 @@ std::string SettingsText(const GameState& state, const std::string& kept) {
         }
     }
     if (lines.empty()) lines.push_back(Line{kSettingsFirstLine, end});
-    int written[kSettingCount] = {0, 0, 0};
+    int written[kSettingCount] = {};
     for (Line& line : lines) {
         std::string key;
         std::string value;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "shell/mixer.h"
 
 // The Linux program's setup dialog's last choice, kept between runs:
 //
@@ -11,10 +12,15 @@
 //   size 640x480
 //   filter bilinear        (or nearest)
 //   fullscreen 0           (or 1)
+//   sound on               (or off)
+//   volume 100             (0 to 100)
 //
 // Read as an editor leaves it: LF or CR LF line ends, blank lines, blanks
 // around the words, `#` comment lines, the lines in any order (a later one
 // wins). A line that is no setting is named once and left as it is.
+
+// The player's sound choice, as the settings keep it and the dialog shows it.
+extern SoundChoice soundChoice;
 
 // $XDG_CONFIG_HOME/quibo/settings, or ~/.config/quibo/settings where that
 // names no absolute folder. 0 when there is neither (no HOME).
@@ -23,7 +29,7 @@ int SettingsFilePath(char* path, size_t size);
 // What reading a text gave: 0 when it is no settings text at all (a byte
 // no text holds, or far too long), state untouched; else 1 with every good
 // line taken into state, and the first line that is no setting (its number,
-// 0 for none) and how many there are.
+// 0 for none) and how many there are. The sound's lines go into soundChoice.
 struct SettingsReading {
     int text;
     int badLine;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "shell/input.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_pad.h"
 #include "shell/sdl/sdl_settings.h"
 #include "shell/sdl/sdl_setup.h"
@@ -91,7 +92,8 @@ void SyncFltkDisplay() {
 
 #define SETUP_TABLE_CONTROL(kind, id, text, x, y, width, height) \
     {id, SetupControlKind::kind, text, x, y, width, height},
-const SetupControl setupControls[kSetupControlCount] = {SETUP_CONTROLS(SETUP_TABLE_CONTROL)};
+const SetupControl setupControls[kSetupControlCount] = {
+    SETUP_CONTROLS(SETUP_TABLE_CONTROL) SETUP_SOUND_CONTROLS(SETUP_TABLE_CONTROL)};
 #undef SETUP_TABLE_CONTROL
 
 // Rounded to the nearest pixel, halves up, as dialogs map their units.
@@ -108,6 +110,7 @@ SetupControlsState ControlsFromSettings(const GameState& state) {
     for (int i = 0; i < kResolutionCount; ++i) controls.sizeChecked[i] = state.resIndex == i;
     controls.bilinearChecked = state.bilinear != 0;
     controls.fullScreenChecked = state.fullScreen != 0;
+    controls.soundChecked = soundChoice.on != 0;
     return controls;
 }
 
@@ -120,6 +123,7 @@ void SettingsFromControls(const SetupControlsState& controls, GameState* state) 
     }
     state->bilinear = controls.bilinearChecked != 0;
     state->fullScreen = controls.fullScreenChecked != 0;
+    soundChoice.on = controls.soundChecked != 0;
 }
 
 int CheckedSizeId(const SetupControlsState& controls) {
@@ -240,6 +244,7 @@ struct SetupWidgets {
     Fl_Button* sizeButtons[kResolutionCount];
     Fl_Button* bilinearBox;
     Fl_Button* fullScreenBox;
+    Fl_Button* soundBox;
     Fl_Button* startButton;
     int started;
     int closed;
@@ -251,6 +256,7 @@ Fl_Widget* WidgetOf(int id, const SetupWidgets& widgets) {
     if (id >= SETUP_ID_SIZE_0 && id < SETUP_ID_SIZE_0 + kResolutionCount) return widgets.sizeButtons[id - SETUP_ID_SIZE_0];
     if (id == SETUP_ID_BILINEAR) return widgets.bilinearBox;
     if (id == SETUP_ID_FULL_SCREEN) return widgets.fullScreenBox;
+    if (id == SETUP_ID_SOUND) return widgets.soundBox;
     if (id == SETUP_ID_START) return widgets.startButton;
     return nullptr;
 }
@@ -333,6 +339,7 @@ Fl_Widget* MakeControl(const SetupControl& control, SetupWidgets* widgets) {
             Fl_Check_Button* box = new Fl_Check_Button(x, y, w, h, control.text);
             if (control.id == SETUP_ID_BILINEAR) widgets->bilinearBox = box;
             if (control.id == SETUP_ID_FULL_SCREEN) widgets->fullScreenBox = box;
+            if (control.id == SETUP_ID_SOUND) widgets->soundBox = box;
             return box;
         }
         case SetupControlKind::GroupFrame:
@@ -356,6 +363,7 @@ void ShowControls(const SetupControlsState& controls, SetupWidgets* widgets) {
     for (int i = 0; i < kResolutionCount; ++i) widgets->sizeButtons[i]->value(controls.sizeChecked[i]);
     widgets->bilinearBox->value(controls.bilinearChecked);
     widgets->fullScreenBox->value(controls.fullScreenChecked);
+    widgets->soundBox->value(controls.soundChecked);
 }
 
 // The pad's south button on the control that has the focus, as Space on it.
@@ -365,7 +373,7 @@ void PressFocused(SetupWidgets* widgets) {
     if (!button) return;
     if (id == SETUP_ID_START) {
         widgets->started = 1;
-    } else if (id == SETUP_ID_BILINEAR || id == SETUP_ID_FULL_SCREEN) {
+    } else if (id == SETUP_ID_BILINEAR || id == SETUP_ID_FULL_SCREEN || id == SETUP_ID_SOUND) {
         button->value(!button->value());
     } else {
         button->setonly();
@@ -400,6 +408,7 @@ SetupControlsState ReadControls(const SetupWidgets& widgets) {
     for (int i = 0; i < kResolutionCount; ++i) controls.sizeChecked[i] = widgets.sizeButtons[i]->value() != 0;
     controls.bilinearChecked = widgets.bilinearBox->value() != 0;
     controls.fullScreenChecked = widgets.fullScreenBox->value() != 0;
+    controls.soundChecked = widgets.soundBox->value() != 0;
     return controls;
 }
 

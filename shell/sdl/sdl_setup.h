@@ -41,7 +41,7 @@ struct SetupControl {
 };
 
 #define SETUP_COUNT_CONTROL(kind, id, text, x, y, width, height) +1
-constexpr int kSetupControlCount = 0 SETUP_CONTROLS(SETUP_COUNT_CONTROL);
+constexpr int kSetupControlCount = 0 SETUP_CONTROLS(SETUP_COUNT_CONTROL) SETUP_SOUND_CONTROLS(SETUP_COUNT_CONTROL);
 #undef SETUP_COUNT_CONTROL
 extern const SetupControl setupControls[kSetupControlCount];
 
@@ -56,11 +56,14 @@ struct SetupControlsState {
     int sizeChecked[kResolutionCount];
     int bilinearChecked;
     int fullScreenChecked;
+    int soundChecked;
 };
 
-// The controls as the dialog opens: the current size's button and the boxes of the set switches.
+// The controls as the dialog opens: the current size's button and the boxes
+// of the set switches (the sound's from the sound choice).
 SetupControlsState ControlsFromSettings(const GameState& state);
-// On Start: the first checked size (the setting stays as it was if none is), and both switches.
+// On Start: the first checked size (the setting stays as it was if none is),
+// and the switches.
 void SettingsFromControls(const SetupControlsState& controls, GameState* state);
 
 // The dialog's keyboard, as a dialog manager walks its controls: Tab and

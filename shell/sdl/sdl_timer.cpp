@@ -5,6 +5,7 @@
 
 #include "shell/events.h"
 #include "shell/pace.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_window.h"
 
@@ -103,6 +104,7 @@ int RunDueTicks() {
     // Paused, the clock stands, so the pause's time gives no ticks after it.
     if (GamePaused()) {
         gameTimer.clock.running = 0;
+        PlayHeardSound();
         return 0;
     }
     const double nowMs = MsSinceStart(gameTimer);
@@ -118,6 +120,8 @@ int RunDueTicks() {
     while (ran < step.ticks && !sdlShell.quitRequested && !GamePaused()) {
         ++ran;
         TimerTick(ran == step.ticks);
+        // Each tick its own block of sound, so the stream keeps the game's time.
+        PlayHeardSound();
     }
     gameTimer.clock = FirstFrameShown(gameTimer.clock, ran, nowMs, MsSinceStart(gameTimer));
     return ran;

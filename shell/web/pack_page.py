@@ -48,6 +48,14 @@ def read(path):
         return f.read()
 
 
+def fnv1a(data):
+    """The page's short digest of bytes (digestOf in page_io.js)."""
+    value = 0x811C9DC5
+    for byte in data:
+        value = ((value ^ byte) * 0x01000193) & 0xFFFFFFFF
+    return "%08x" % value
+
+
 def page_files(out):
     """Every file the page may fetch, relative to out, in a fixed order."""
     names = []
@@ -90,14 +98,22 @@ def main():
     # The folder is this script's alone: what an earlier build left must not be served.
     shutil.rmtree(out, ignore_errors=True)
     write(os.path.join(out, "manifest.webmanifest"), read(os.path.join(args.src, "manifest.webmanifest")))
-    # One script: what the page reads and keeps, then the page.
+    # One script: what the page reads and keeps, its recordings, then the
+    # page. The page and the game's code are stamped with one version, a hash
+    # of them both, and quibo.js with the digest of its quibo.wasm: the page
+    # runs no code of another build.
+    page_source = b"".join(read(os.path.join(args.src, name)) for name in ("page_io.js", "page_keep.js", "page.js"))
+    game_script = minify(args.js)
+    wasm = read(args.wasm)
+    version = hashlib.sha256(page_source + game_script + wasm).hexdigest()[:16]
     with tempfile.TemporaryDirectory() as work:
         script = os.path.join(work, "page.js")
-        write(script, read(os.path.join(args.src, "page_io.js")) + read(os.path.join(args.src, "page.js")))
+        write(script, ("const kPageBuild=%s;\n" % json.dumps(version)).encode() + page_source)
         write(os.path.join(out, "page.js"), minify(script))
     write(os.path.join(out, "controls.js"), minify(os.path.join(args.src, "controls.js")))
-    write(os.path.join(out, "quibo.js.gz"), packed(minify(args.js)))
-    write(os.path.join(out, "quibo.wasm.gz"), packed(read(args.wasm)))
+    stamp_line = "var kModuleBuild=%s,kModuleWasm=%s;\n" % (json.dumps(version), json.dumps(fnv1a(wasm)))
+    write(os.path.join(out, "quibo.js.gz"), packed(stamp_line.encode() + game_script))
+    write(os.path.join(out, "quibo.wasm.gz"), packed(wasm))
     names = sorted(n for n in os.listdir(args.data) if n.endswith((".bmp", ".wrl")))
     for name in names:
         write(os.path.join(out, "data", name + ".gz"), packed(read(os.path.join(args.data, name))))

@@ -20,7 +20,7 @@ let wasmBinary = null;
 // A demo or script the player names, fetched into the game's files. Returns
 // "" once written, or why not.
 async function fetchInto(url, path, limit) {
-  const got = await fetchBytes(url, limit, false, "no-store");
+  const got = await fetchBytes(url, limit, false, "no-store", loadingWhat ? loadingCount() : null);
   if (got.error) return got.error;
   game.FS.writeFile(path, got.bytes);
   return "";
@@ -79,6 +79,10 @@ async function newGame() {
 
 const QuiboPage = {
   recording: false,
+  // While a kept recording is checked, the game's title, boxes and messages
+  // are not the page's; the check's end is.
+  checking: false,
+  checked: null,
   timing: false,
   saveTicks: new Set(),
   frames: {},
@@ -86,10 +90,12 @@ const QuiboPage = {
   downloadUrl: "",
 
   setTitle(text) {
+    if (this.checking) return;
     document.title = text;
     $("title").textContent = text;
   },
   showCanvas(fullScreen) {
+    if (this.checking) return;
     doneLoading();
     $("setup").hidden = true;
     $("game").hidden = false;
@@ -111,6 +117,7 @@ const QuiboPage = {
     $("canvas").style.cursor = "";
   },
   showResults(text, caption) {
+    if (this.checking) return;
     $("results-caption").textContent = caption;
     $("results-text").textContent = text;
     $("results").hidden = false;
@@ -127,6 +134,7 @@ const QuiboPage = {
     $("pause-button").textContent = paused ? "Go on" : "Pause";
   },
   showError(text) {
+    if (this.checking) return;
     text = namedText(text);
     const line = document.createElement("p");
     line.textContent = text;
@@ -181,7 +189,11 @@ const QuiboPage = {
     this.ticks += count;
     this.lastTicksMs = performance.now();
   },
+  checkDone(code, line, ticks) {
+    if (this.checked) this.checked({ code: code, line: line, ticks: ticks });
+  },
   frameDrawn(tick) {
+    if (this.checking) return;
     // From the start of the page's navigation.
     if (++this.framesDrawn === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
     // Read while the frame is still in the drawing buffer, before the task ends.
@@ -303,6 +315,7 @@ function showSetup() {
   $("size2").checked = true;
   $("bilinear").checked = true;
   Settings.preselect();
+  SoundSettings.preselect();
   form.hidden = false;
   $("loading").hidden = true;
   doneLoading();
@@ -311,6 +324,7 @@ function showSetup() {
     form.onsubmit = (event) => event.preventDefault();
     const resIndex = Number(form.querySelector("input[name=size]:checked").value);
     Settings.keep(resIndex, $("bilinear").checked, $("fullscreen").checked, $("record").checked);
+    SoundSettings.keep($("sound").checked, Number($("volume").value));
     QuiboPage.recording = $("record").checked;
     // A demo to time goes before one to play.
     const timed = $("timedemo-file").files.length > 0;
@@ -392,7 +406,13 @@ async function startPage() {
     }
     startGame(2, 1, 0, "/demos/play.txt", timed);
   } else {
-    Keeper.offer();
+    if (await Keeper.offer()) {
+      const again = await newGame();
+      if (again) {
+        QuiboPage.startFailed(again);
+        return;
+      }
+    }
     showSetup();
   }
 }

@@ -1,44 +1,69 @@
-// What the page reads and keeps: every fetch with its time limit, the
-// page's own files shipped gzipped, the options in its address checked as
-// the replay tool checks its own, the names the player gave in its messages,
-// the settings of the last game, the demo being recorded kept as it grows,
-// and the worker that keeps the page for offline play. The packer puts this
-// file before page.js, into one script.
+// What the page reads and keeps: every fetch with its time limits, the
+// page's own files shipped gzipped and of its own version, the options in
+// its address checked as the replay tool checks its own, the names the
+// player gave in its messages, the settings of the last game, and the worker
+// that keeps the page for offline play and tells of a new version. The
+// packer puts this file, then page_keep.js (the demo being recorded, kept),
+// then page.js into one script.
 "use strict";
 
 // A server that says nothing for this long, before its answer or in the
-// middle of it, is given up on; the page says so while it waits.
+// middle of it, is given up on, and so is one whose answer takes longer than
+// the total limit (a byte now and then never ends it); the page says so
+// while it waits, with what has come so far.
 const kAnswerSeconds = 20;
+const kTotalSeconds = 120;
 // None of the page's own files is larger inflated.
 const kMaxPageFileBytes = 16 << 20;
 
+// What a fetch has brought so far, for the loading line; loadingCount()
+// counts a fetch's bytes onto it.
+let loadingWhat = "";
+function loadingCount() {
+  const what = loadingWhat;
+  let bytes = 0;
+  return (more) => {
+    bytes += more;
+    sayLoading(what, bytes);
+  };
+}
+function sayLoading(what, bytes) {
+  loadingWhat = what;
+  const so = bytes ? ": " + (bytes < 10240 ? bytes + " bytes" : Math.round(bytes / 1024) + " KB") + " so far" : "";
+  $("loading").textContent = "Loading " + what + so + " (giving up after " + kAnswerSeconds +
+                             " s without an answer or " + kTotalSeconds + " s in all) ...";
+}
+
 // Reads url whole: {bytes}, or {error} naming url. Gives up after
-// kAnswerSeconds of silence, or past limit bytes (after inflating when the
-// file is gzipped). counted(bytes), where given, hears of every part as it
-// comes off the wire.
+// kAnswerSeconds of silence or kTotalSeconds in all, or past limit bytes
+// (after inflating when the file is gzipped). counted(bytes), where given,
+// hears of every part as it comes off the wire.
 async function fetchBytes(url, limit, gzipped, cacheMode, counted) {
   const controller = new AbortController();
   let timer = 0;
-  let silent = false;
+  let why = "";
   const listen = () => {
     clearTimeout(timer);
     timer = setTimeout(() => {
-      silent = true;
+      why = "no answer from " + url + " within " + kAnswerSeconds + " s";
       controller.abort();
     }, kAnswerSeconds * 1000);
   };
+  let got = 0;
+  const total = setTimeout(() => {
+    why = "no whole answer from " + url + " within " + kTotalSeconds + " s (" + got + " bytes came)";
+    controller.abort();
+  }, kTotalSeconds * 1000);
   let stage = "fetch";
   listen();
   try {
     const response = await fetch(url, { cache: cacheMode, signal: controller.signal });
     if (!response.ok) return { error: "cannot fetch " + url + " (HTTP " + response.status + ")" };
-    let body = response.body;
-    if (counted) {
-      body = body.pipeThrough(new TransformStream({ transform(chunk, out) {
-        counted(chunk.length);
-        out.enqueue(chunk);
-      } }));
-    }
+    let body = response.body.pipeThrough(new TransformStream({ transform(chunk, out) {
+      got += chunk.length;
+      if (counted) counted(chunk.length);
+      out.enqueue(chunk);
+    } }));
     if (gzipped) body = body.pipeThrough(new DecompressionStream("gzip"));
     const reader = body.getReader();
     const chunks = [];
@@ -63,21 +88,33 @@ async function fetchBytes(url, limit, gzipped, cacheMode, counted) {
     }
     return { bytes: bytes };
   } catch (e) {
-    if (silent) return { error: "no answer from " + url + " within " + kAnswerSeconds + " s" };
+    if (why) return { error: why };
     if (stage === "read" && gzipped) return { error: "cannot inflate " + url };
     return { error: "cannot fetch " + url };
   } finally {
     clearTimeout(timer);
+    clearTimeout(total);
   }
 }
 
-// What the loading line says while a fetch waits.
-function sayLoading(what) {
-  $("loading").textContent = "Loading " + what + " (giving up after " + kAnswerSeconds + " s without an answer) ...";
+// A short digest of text or bytes (FNV-1a, 32 bits, as hex): what tells a
+// kept part of a recording that was changed, and the game's code that is
+// not this page's.
+function digestOf(data) {
+  let hash = 0x811c9dc5;
+  const text = typeof data === "string";
+  for (let i = 0; i < data.length; ++i) {
+    hash ^= text ? data.charCodeAt(i) : data[i];
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash.toString(16).padStart(8, "0");
 }
 
 // The page's own files, gzipped on the server: quibo.js (run as a script),
 // quibo.wasm and the data files, each fetched once for the page's life.
+// The packer names the build in this script and in quibo.js, with the
+// digest of the quibo.wasm it goes with: a page never runs a game's code of
+// another build (a server half way through an update has both).
 async function loadGameCode() {
   const script = await fetchBytes("quibo.js.gz", kMaxPageFileBytes, true, "no-cache", loadProgress);
   if (script.error) return script.error;
@@ -91,6 +128,16 @@ async function loadGameCode() {
     document.body.appendChild(element);
   });
   if (!ran) return "quibo.js does not run in this browser";
+  const page = typeof kPageBuild === "string" ? kPageBuild : "";
+  const module = typeof kModuleBuild === "string" ? kModuleBuild : "none";
+  if (page && module !== page) {
+    return "this page is of version " + page + " and the game's code (quibo.js) of version " + module +
+           ": the server is being updated, or holds two versions; reload the page in a while";
+  }
+  if (page && digestOf(code.bytes) !== kModuleWasm) {
+    return "quibo.wasm is not the one this page's version " + page + " goes with: the server is being updated," +
+           " or holds two versions; reload the page in a while";
+  }
   wasmBinary = code.bytes;
   return "";
 }
@@ -206,171 +253,52 @@ const Settings = {
   },
 };
 
-// The demo being recorded, kept in the browser's storage up to its last
-// whole checkpoint as it grows (what the replay tool verifies), so a reload,
-// a closed tab or a crash loses at most the last second. Each recording is
-// an entry (its tick and chunk count) and its chunks, appended as they come.
-// The next load offers what a game that never ended left behind.
-const kRecordingPrefix = "quibo.recording.";
-const kRecordPath = "/demos/record.txt";
-const Keeper = {
-  id: "",
-  read: 0,        // bytes of the recorder's file read so far
-  pending: "",    // read but not yet kept: after the last whole checkpoint
-  chunks: 0,
-  tick: 0,
-  timer: 0,
-  decoder: null,
-  full: false,
-
-  begin() {
-    this.id = Date.now().toString(36);
-    this.read = 0;
-    this.pending = "";
-    this.chunks = 0;
-    this.tick = 0;
-    this.full = false;
-    this.decoder = new TextDecoder();
-    this.timer = setInterval(() => this.save(), 250);
-  },
-  // The game has ended: the whole demo is the download now.
-  end() {
-    if (!this.id) return;
-    this.save();
-    clearInterval(this.timer);
-    Keeper.forget(this.id);
-    this.id = "";
-  },
-  save() {
-    if (!this.id || this.full) return;
-    let bytes;
+// The sound choice and its volume, kept apart from the form's other settings
+// (the game reads them as it starts its sound); M mutes for one game only.
+const kSoundKey = "quibo.sound";
+const SoundSettings = {
+  preselect() {
+    let kept = null;
     try {
-      const size = game.FS.stat(kRecordPath).size;
-      if (size <= this.read) return;
-      bytes = new Uint8Array(size - this.read);
-      const stream = game.FS.open(kRecordPath, "r");
-      game.FS.read(stream, bytes, 0, bytes.length, this.read);
-      game.FS.close(stream);
+      kept = JSON.parse(localStorage.getItem(kSoundKey));
     } catch (e) {
-      return;
+      // no storage, or not JSON: the defaults
     }
-    this.read += bytes.length;
-    this.pending += this.decoder.decode(bytes, { stream: true });
-    const whole = lastCheckpointEnd(this.pending);
-    if (!whole) return;
-    try {
-      localStorage.setItem(kRecordingPrefix + this.id + "." + this.chunks, this.pending.slice(0, whole.end));
-      localStorage.setItem(kRecordingPrefix + this.id, JSON.stringify({ chunks: this.chunks + 1, tick: whole.tick }));
-    } catch (e) {
-      this.full = true;
-      QuiboPage.showError("the browser's storage is full: the recording is kept there only up to tick " + this.tick +
-                          "; the whole demo is still downloaded when the game ends");
-      return;
-    }
-    this.chunks += 1;
-    this.tick = whole.tick;
-    this.pending = this.pending.slice(whole.end);
+    $("sound").checked = !(kept && kept.on === false);
+    $("volume").value = kept && Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= 100 ? kept.volume : 100;
   },
-  // Recordings left by earlier visits: [{id, tick, text}]. A damaged one is dropped.
-  left() {
-    const found = [];
-    let keys = [];
+  keep(on, volume) {
     try {
-      for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
+      localStorage.setItem(kSoundKey, JSON.stringify({ on: !!on, volume: volume }));
     } catch (e) {
-      keys = [];
+      // no storage: nothing is kept
     }
-    for (const key of keys) {
-      const id = key.startsWith(kRecordingPrefix) ? key.slice(kRecordingPrefix.length) : "";
-      if (!id || id.includes(".") || id === this.id) continue;
-      const text = this.text(id);
-      if (text === null) {
-        this.forget(id);
-        continue;
-      }
-      found.push({ id: id, tick: lastCheckpointEnd(text).tick, text: text });
-    }
-    return found;
-  },
-  text(id) {
-    try {
-      const entry = JSON.parse(localStorage.getItem(kRecordingPrefix + id));
-      if (!entry || !Number.isInteger(entry.chunks) || entry.chunks < 1) return null;
-      let text = "";
-      for (let i = 0; i < entry.chunks; ++i) {
-        const chunk = localStorage.getItem(kRecordingPrefix + id + "." + i);
-        if (chunk === null) return null;
-        text += chunk;
-      }
-      const whole = lastCheckpointEnd(text);
-      return text.startsWith("# quibo demo version ") && whole && whole.end === text.length ? text : null;
-    } catch (e) {
-      return null;
-    }
-  },
-  forget(id) {
-    try {
-      const keys = [];
-      for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
-      for (const key of keys) if (key === kRecordingPrefix + id || key.startsWith(kRecordingPrefix + id + ".")) localStorage.removeItem(key);
-    } catch (e) {
-      // no storage: nothing was kept
-    }
-  },
-  // The page's offer of each recording left behind: download it, or discard it.
-  offer() {
-    const list = $("unfinished-list");
-    list.textContent = "";
-    for (const recording of this.left()) {
-      const item = document.createElement("li");
-      const text = document.createElement("span");
-      text.textContent = "A recorded demo whose game did not end, kept up to tick " + recording.tick + ". ";
-      const download = document.createElement("a");
-      download.className = "button";
-      download.textContent = "Download it";
-      download.download = "quibo-demo-unfinished.txt";
-      download.href = URL.createObjectURL(new Blob([recording.text], { type: "text/plain" }));
-      const discard = document.createElement("button");
-      discard.type = "button";
-      discard.className = "button";
-      discard.textContent = "Discard it";
-      const done = (what) => {
-        this.forget(recording.id);
-        text.textContent = what;
-        discard.remove();
-        if (what !== "Downloaded.") download.remove();
-      };
-      download.addEventListener("click", () => done("Downloaded."));
-      discard.addEventListener("click", () => done("Discarded."));
-      item.append(text, download, " ", discard);
-      list.appendChild(item);
-    }
-    $("unfinished").hidden = !list.childElementCount;
   },
 };
 
-// The end of the last whole checkpoint line in text and its tick, or null.
-function lastCheckpointEnd(text) {
-  const pattern = /(?:^|\n)# checkpoint (\d+) [^\n]*\n/g;
-  let last = null;
-  for (let match; (match = pattern.exec(text));) {
-    last = { end: match.index + match[0].length, tick: Number(match[1]) };
-    pattern.lastIndex = last.end - 1;
-  }
-  return last;
+// The offline copy: the worker keeps this build's files once the page has
+// them. The build the server holds is read past every cache (a copy the
+// browser keeps, or one a server that dates files by their times calls not
+// modified, may be of another build), and its worker registered by the
+// build's name, so the browser takes a new build's worker in the background
+// however the server dates its files. Once a new build's worker has taken
+// over from the one that served this page, the player is told, once, with a
+// button to reload; nothing reloads by itself, so a game plays on.
+function buildOf(url) {
+  return new URL(url).searchParams.get("build") || "";
 }
-
-// Leaving while a demo records asks first; what it leaves is kept.
-window.addEventListener("beforeunload", (event) => {
-  if (!Keeper.id) return;
-  Keeper.save();
-  event.preventDefault();
-  event.returnValue = "";
-});
-window.addEventListener("pagehide", () => Keeper.save());
-
-// The offline copy: the worker keeps this build's files once the page has them.
-function keepOffline() {
+async function keepOffline() {
   if (!navigator.serviceWorker) return;
-  navigator.serviceWorker.register("sw.js").catch((e) => console.log("quibo: no offline copy: " + e));
+  const old = navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener("controllerchange", () => {
+    const now = navigator.serviceWorker.controller;
+    if (old && now && buildOf(now.scriptURL) !== buildOf(old.scriptURL)) $("update").hidden = false;
+  });
+  $("update-reload").addEventListener("click", () => location.reload());
+  const got = await fetchBytes("sw.js", 1 << 20, false, "no-store");
+  const build = got.bytes && /^const kBuild="([0-9a-f]+)"/.exec(new TextDecoder().decode(got.bytes.subarray(0, 64)));
+  // None from the server (offline): the copy serves as it is.
+  if (!build) return;
+  navigator.serviceWorker.register("sw.js?build=" + build[1], { updateViaCache: "none" })
+    .catch((e) => console.log("quibo: no offline copy: " + e));
 }

@@ -2,7 +2,9 @@
 // its files with their SHA-256 digests (kFiles) on the line before. A new
 // build is a new worker: it fetches every file of its own, checks each
 // against its digest, and only then takes over and drops the old copy, so
-// the page is one build or the other, never a mix.
+// the page is one build or the other, never a mix. The page registers it by
+// the build's name (sw.js?build=NAME), which it reads from the server past
+// every cache, so no copy of an earlier worker stands for a new one.
 "use strict";
 
 const kCache = "quibo-" + kBuild;

@@ -19,8 +19,9 @@
 
 namespace {
 
-// P pauses and goes on; not one of the game's keys.
+// P pauses and goes on, M mutes and unmutes; neither is one of the game's keys.
 constexpr int kPauseKeyCode = 80;
+constexpr int kMuteKeyCode = 77;
 
 int running = 0;
 int hidden = 0;
@@ -46,6 +47,7 @@ void Beat(int seen) {
     if (!running) return;
     ++playTicks;
     TimerTick(seen);
+    PlayWebSound();
     SyncResultsBox();
 }
 
@@ -59,6 +61,7 @@ void ShowNotices() {
     const int caught = !game.playerAlive && !ScriptedResultsText();
     if (GamePaused() == shownPaused && caught == shownCaught) return;
     shownPaused = GamePaused();
+    PlayWebSound();
     shownCaught = caught;
     EM_ASM({ QuiboPage.showNotices($0, $1); }, shownPaused, shownCaught);
 }
@@ -93,6 +96,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     } else {
         FocusGained();
     }
+    // A hidden page has no animation frames: the sound stops now.
+    PlayWebSound();
     return 0;
 }
 
@@ -109,6 +114,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     }
     if (event->keyCode == kPauseKeyCode && !event->ctrlKey && !event->altKey) {
         if (pressed && !event->repeat) PauseKeyPressed();
+        return 1;
+    }
+    if (event->keyCode == kMuteKeyCode && !event->ctrlKey && !event->altKey) {
+        if (pressed && !event->repeat) ToggleWebMute();
         return 1;
     }
     const int taken = DeliverKey(TranslateWebKey(
@@ -129,6 +138,7 @@ void StartGameLoop() {
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) OnVisibility(0, &visibility, nullptr);
     if (!TimedemoRunning()) {
+        OpenWebSound();
         emscripten_request_animation_frame_loop(Frame, nullptr);
         return;
     }

@@ -25,11 +25,14 @@ int resultsShown = 0;
 
 }  // namespace
 
-int CreateCanvasContext(int width, int height, int fullScreen, char* error, int errorSize) {
+namespace {
+
+// The canvas at width x height with its WebGL context current; 0 where the
+// browser gives none (the context's error in *got).
+int MakeContext(int width, int height, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE* got) {
     canvasWidth = width;
     canvasHeight = height;
     emscripten_set_canvas_element_size("#canvas", width, height);
-    EM_ASM({ QuiboPage.showCanvas($0); }, fullScreen);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     // Opaque, 16 bits of depth or more, no multisampling: the pixels the
@@ -42,15 +45,29 @@ int CreateCanvasContext(int width, int height, int fullScreen, char* error, int 
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-    if (context <= 0) {
+    *got = emscripten_webgl_create_context("#canvas", &attributes);
+    if (*got <= 0) return 0;
+    emscripten_webgl_make_context_current(*got);
+    return 1;
+}
+
+}  // namespace
+
+int CreateCanvasContext(int width, int height, int fullScreen, char* error, int errorSize) {
+    EM_ASM({ QuiboPage.showCanvas($0); }, fullScreen);
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    if (!MakeContext(width, height, &context)) {
         std::snprintf(error, static_cast<size_t>(errorSize), "this browser gives the page no WebGL (error %d); another browser, or"
                       " hardware acceleration turned on in this one's settings, may help",
                       static_cast<int>(context));
         return 0;
     }
-    emscripten_webgl_make_context_current(context);
     return 1;
+}
+
+int CreateHiddenContext(int width, int height) {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    return MakeContext(width, height, &context);
 }
 
 void ScreenSize(int* width, int* height) {

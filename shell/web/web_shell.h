@@ -24,6 +24,8 @@ constexpr int kCanvasErrorSize = 200;
 // current; full screen asks the browser to show the canvas on the whole
 // screen. 0 with the reason in error when WebGL cannot be had.
 int CreateCanvasContext(int width, int height, int fullScreen, char* error, int errorSize);
+// The same context on the canvas left hidden, for a check that draws nothing. 1 when made.
+int CreateHiddenContext(int width, int height);
 // The screen's size, as the desktop size of the other programs.
 void ScreenSize(int* width, int* height);
 // Shows the results box while the events layer holds one open, hides it after.
@@ -54,8 +56,16 @@ extern int playTicks;
 // the page to go in or out of full screen.
 int PollPads(int boxOpen);
 
-// web_trace.cpp: trace mode. While a trace runs, the frame of each tick may
-// be saved, and the game's end ends the run instead of the page.
+// web_trace.cpp: trace mode, and the check of a kept recording (WebCheck).
+// While a trace runs, the frame of each tick may be saved, and the game's end
+// ends the run instead of the page.
 extern int traceRunning;
 extern int traceTick;
 void TraceQuit();
+
+// web_audio.cpp: the sound, the shared mixer on Web Audio. Opened as the game
+// starts (not for a timed demo or a trace); after every tick its block; M
+// mutes and unmutes; paused or hidden, the page is silent.
+void OpenWebSound();
+void PlayWebSound();
+void ToggleWebMute();

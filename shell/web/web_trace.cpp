@@ -1,8 +1,11 @@
 // The page's trace mode (index.html?script=URL&trace=1): a replay script or
 // a demo run as fast as the page can, each tick's trace line written into the
 // page as the replay tool prints it, so the two can be compared byte for byte.
+// The same run checks a kept recording: its checkpoints held against the game,
+// nothing drawn, nothing said, and the page told how far it holds.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,20 +21,37 @@ int traceTick = 0;
 
 namespace {
 
-// Ticks per turn of the page's task loop, so the page stays alive while it runs.
+// Ticks per turn of the page's task loop, so the page stays alive while it
+// runs; a check draws nothing and takes more at a time.
 constexpr int kTicksPerChunk = 50;
+constexpr int kCheckTicksPerChunk = 1000;
 
 struct TraceRun {
     FILE* file = nullptr;
     std::string path;  // named in every message (the page says the name it was given)
-    CommandWalk walk;  // a demo's checkpoints are not held against the game
+    CommandWalk walk;  // a demo's checkpoints are held against the game only in a check
+    int check = 0;
+    std::int64_t ticks = 0;
     int quit = 0;
     std::string text;  // trace lines not yet on the page
 };
 
 TraceRun run;
 
+// A check tells the page where it stopped: 0 at the end, else 1 for a
+// checkpoint the game does not meet or 2 for a line that cannot be read, at
+// the reader's line, or 3 where the game could not check it at all.
+void FinishCheck(int exitCode) {
+    traceRunning = 0;
+    EM_ASM({ QuiboPage.checkDone($0, $1, $2); }, exitCode, static_cast<double>(run.walk.demoReader.line),
+           static_cast<double>(run.ticks));
+}
+
 void Finish(int exitCode) {
+    if (run.check) {
+        FinishCheck(exitCode);
+        return;
+    }
     if (run.quit) run.text += "closed\n";
     traceRunning = 0;
     EM_ASM({ QuiboPage.traceDone(UTF8ToString($0), $1); }, run.text.c_str(), exitCode);
@@ -48,6 +68,7 @@ void SayAbout(const char* text) {
 // A bad line is said on the page; a script's goes to the console as the
 // replay tool would print it.
 void SayBadLine(const char* error) {
+    if (run.check) return;
     if (run.walk.demo) {
         SayAbout(error);
         return;
@@ -58,7 +79,7 @@ void SayBadLine(const char* error) {
 
 void Chunk(void*) {
     int ticks = 0;
-    while (ticks < kTicksPerChunk) {
+    while (ticks < (run.check ? kCheckTicksPerChunk : kTicksPerChunk)) {
         DemoCommand command;
         int exitCode = 0;
         char error[kDemoErrorSize];
@@ -69,14 +90,20 @@ void Chunk(void*) {
         }
         if (command.event == DemoEvent::Tick) {
             ++ticks;
+            ++run.ticks;
+            char line[kTraceLineSize];
+            if (run.check) {
+                RunTimerTick(0);
+                WalkTicked(&run.walk, line);
+                continue;
+            }
             ++traceTick;
             RunTimerTick();
-            char line[kTraceLineSize];
             WalkTicked(&run.walk, line);
             run.text += line;
         } else {
             RunDemoCommand(command);
-            SyncResultsBox();
+            if (!run.check) SyncResultsBox();
         }
         if (run.quit) break;
     }
@@ -84,7 +111,7 @@ void Chunk(void*) {
         Finish(0);
         return;
     }
-    EM_ASM({ QuiboPage.appendTrace(UTF8ToString($0)); }, run.text.c_str());
+    if (!run.check) EM_ASM({ QuiboPage.appendTrace(UTF8ToString($0)); }, run.text.c_str());
     run.text.clear();
     emscripten_async_call(Chunk, nullptr, 0);
 }
@@ -131,6 +158,42 @@ EMSCRIPTEN_KEEPALIVE int WebTrace(const char* path, int width, int height, int f
     resultsByScript = 1;
     traceRunning = 1;
     if (!StartGameOrSay()) return 1;
+    emscripten_async_call(Chunk, nullptr, 0);
+    return 0;
+}
+
+// Checks the demo at path against the game, its frames not drawn: the page
+// hears how far it holds (QuiboPage.checkDone). 0 once it runs, else the
+// code the page has heard already.
+EMSCRIPTEN_KEEPALIVE int WebCheck(const char* path) {
+    run = TraceRun{};
+    run.check = 1;
+    run.path = path;
+    run.file = std::fopen(path, "rb");
+    if (!run.file) {
+        FinishCheck(3);
+        return 3;
+    }
+    char error[kDemoErrorSize];
+    DemoSettings settings;
+    if (!StartWalk(&run.walk, run.file, 0, 1, &settings, error)) {
+        FinishCheck(2);
+        return 2;
+    }
+    game.bilinear = settings.bilinear;
+    game.fullScreen = settings.fullScreen;
+    screenWidth = game.resolutions[settings.resIndex][0];
+    screenHeight = game.resolutions[settings.resIndex][1];
+    if (!CreateHiddenContext(screenWidth, screenHeight)) {
+        FinishCheck(3);
+        return 3;
+    }
+    resultsByScript = 1;
+    traceRunning = 1;
+    if (!StartGameOrSay()) {
+        FinishCheck(3);
+        return 3;
+    }
     emscripten_async_call(Chunk, nullptr, 0);
     return 0;
 }

@@ -18,6 +18,9 @@ from page_harness import (DATA, DOWN, ENTER, ESCAPE, HERE, LEFT, LLVMPIPE_FLAGS,
 from game_page_test import LayoutTest, NoWebGLTest, PadTest, PauseTest, PhoneTest, TouchTest  # noqa: F401
 from keep_test import EdgeTest, FirstLoadTest, InstallTest, OfflineTest, RecordingTest, SettingsTest  # noqa: F401
 from screen_test import FullScreenTest, LoadTest, NoticeTest, PadAloneTest, TargetTest, TouchAloneTest  # noqa: F401
+from sound_test import FirstKeyTest, NoAudioTest, SoundTest  # noqa: F401
+from survive_test import (DamageTest, DeployTest, FullStorageTest, KillTest, RollBackTest,  # noqa: F401
+                          SlowServerTest, TabsTest, VersionTest)
 
 
 def short_timedemo(ticks):

@@ -27,6 +27,7 @@ from page_harness import DATA, ENTER, ESCAPE, REPLAY, RIGHT, UP, PageTest, cdp, 
 PACKER = os.path.join(HERE, "..", "..", "shell", "web", "pack_page.py")
 FIRST_LOAD_LIMIT = 350 * 1024
 ANSWER_SECONDS = 20
+TOTAL_SECONDS = 120
 
 
 def changed_demo():
@@ -50,9 +51,31 @@ class KeepPageTest(PageTest):
         PageTest.start_recording(self)
         self.wait_title("Quibo! You 0 : Robots 1 !")
 
-    def kept_tick(self):
-        return self.value("(() => { const e = JSON.parse(localStorage.getItem('quibo.recording.' + Keeper.id)"
-                          " || 'null'); return e ? e.tick : 0; })()")
+    def wait_kept(self, ticks, what):
+        """Until the page's database holds the recording up to that tick."""
+        self.browser.wait_for("(async () => { const got = await Store.run('readonly', (entries, parts, result) => {"
+                              " entries.get(Keeper.id).onsuccess = (e) => { result.entry = e.target.result; }; });"
+                              " return !!got.entry && got.entry.ticks >= %d; })()" % ticks, what)
+
+    def stored(self):
+        """The keys of every recording the page's database holds, and of their parts."""
+        return self.value("Store.run('readonly', (entries, parts, result) => {"
+                          " entries.getAllKeys().onsuccess = (e) => { result.entries = e.target.result; };"
+                          " parts.getAllKeys().onsuccess = (e) => { result.parts = e.target.result; }; })"
+                          ".then((got) => [got.entries, got.parts])")
+
+    def store(self, recording, parts, entry=None):
+        """A recording put in the page's database as the page keeps one: its
+        parts (their text, or what is stored for each, None for one missing)
+        and its entry (by default the one that counts them)."""
+        stored = [part if isinstance(part, dict) or part is None else {"text": part, "size": len(part), "digest": None}
+                  for part in parts]
+        if entry is None:
+            entry = {"parts": len(parts), "ticks": 0, "at": 0}
+        self.value("Store.run('readwrite', (entries, parts) => { const list = %s;"
+                   " list.forEach((part, n) => { if (part === null) return; if (part.digest === null) part.digest = digestOf(part.text);"
+                   " parts.put(part, [%s, n]); }); entries.put(%s, %s); }).then((got) => JSON.stringify(got))"
+                   % (json.dumps(stored), json.dumps(recording), json.dumps(entry), json.dumps(recording)))
 
     def leave(self, stay_first):
         """Reloads the page, which asks first; the first answer may be to stay."""
@@ -76,8 +99,7 @@ class RecordingTest(KeepPageTest):
         self.hold(RIGHT, 80)
         self.new_game()
         self.hold(UP, 40)
-        b.wait_for("(() => { const e = JSON.parse(localStorage.getItem('quibo.recording.' + Keeper.id) || 'null');"
-                   " return e && e.tick >= 300; })()", "three checkpoints kept")
+        self.wait_kept(300, "three checkpoints kept")
         self.leave(stay_first=True)
         b.wait_for("!document.getElementById('unfinished').hidden && !document.getElementById('setup').hidden",
                    "the offer")
@@ -88,7 +110,10 @@ class RecordingTest(KeepPageTest):
         self.value("document.querySelector('#unfinished-list a').click()")
         text = self.verified_download("quibo-demo-unfinished.txt")
         self.assertTrue(text.startswith("# quibo demo version 1\n# program quibo (web)\n# size 640x480\n"), text[:200])
-        self.assertRegex(text, r"\n# checkpoint %d \d+ \d+ [0-9a-f]{16}\n$" % tick)
+        # All of it that was kept, up to its last whole line.
+        self.assertEqual(sum(int(n or 1) for n in re.findall(r"^tick ?(\d*)$", text, re.M)), tick)
+        self.assertTrue(text.endswith("\n"))
+        self.assertRegex(text, r"\n# checkpoint 300 \d+ \d+ [0-9a-f]{16}\n")
         for line in ("down 39", "up 39", "char 32", "down 38"):
             self.assertIn("\n%s\n" % line, text)
         # Taken once, it is offered no more.
@@ -100,31 +125,30 @@ class RecordingTest(KeepPageTest):
         b = self.browser
         self.start_recording()
         self.hold(RIGHT, 20)
-        b.wait_for("(() => { const e = JSON.parse(localStorage.getItem('quibo.recording.' + Keeper.id) || 'null');"
-                   " return e && e.tick >= 100; })()", "a checkpoint kept")
+        self.wait_kept(100, "a checkpoint kept")
         self.leave(stay_first=False)
         b.wait_for("!document.getElementById('unfinished').hidden", "the offer")
         self.value("document.querySelector('#unfinished-list button').click()")
         self.assertIn("Discarded.", self.value("document.getElementById('unfinished-list').textContent"))
         self.form()
         self.assertTrue(self.value("document.getElementById('unfinished').hidden"))
-        self.assertEqual(self.value("Object.keys(localStorage).filter(k => k.startsWith('quibo.recording.'))"), [])
-        header = "# quibo demo version 1\\n# program quibo (web)\\n# size 640x480\\n# filter bilinear\\n# fullscreen 0\\n"
-        whole = header + "tick 100\\n# checkpoint 100 0 1 0123456789abcdef\\n"
+        self.assertEqual(self.stored(), [[], []])
+        header = "# quibo demo version 1\n# program quibo (web)\n# size 640x480\n# filter bilinear\n# fullscreen 0\n"
+        whole = header + "tick 100\n# checkpoint 100 0 1 0123456789abcdef\n"
         damaged = [
-            ("no chunks", {"quibo.recording.a": "{\"chunks\": 2}", "quibo.recording.a.0": whole}),
-            ("not JSON", {"quibo.recording.b": "{chunks", "quibo.recording.b.0": whole}),
-            ("not a demo", {"quibo.recording.c": "{\"chunks\": 1}", "quibo.recording.c.0": "tick 100\\n# checkpoint 100 0 1 0\\n"}),
-            ("cut in a line", {"quibo.recording.d": "{\"chunks\": 1}", "quibo.recording.d.0": whole + "tick 5"}),
+            ("a part missing", [whole], {"parts": 2, "ticks": 100, "at": 0}),
+            ("no entry", [whole], "{chunks"),
+            ("not a demo", ["tick 100\n# checkpoint 100 0 1 0\n"], None),
+            ("cut in a line", [whole + "tick 5"], None),
+            ("a part changed", [{"text": whole, "size": len(whole), "digest": "00000000"}], None),
+            ("a checkpoint the game does not meet", [whole], None),
         ]
-        for what, entries in damaged:
+        for what, parts, entry in damaged:
             with self.subTest(entry=what):
-                for key, text in entries.items():
-                    self.value("localStorage.setItem(%s, \"%s\")" % (json.dumps(key), text.replace('"', '\\"')))
+                self.store("a", parts, entry)
                 self.form()
                 self.assertTrue(self.value("document.getElementById('unfinished').hidden"))
-                self.assertEqual(self.value("Object.keys(localStorage).filter(k => k.startsWith('quibo.recording.'))"),
-                                 [])
+                self.assertEqual(self.stored(), [[], []])
 
 
 class SettingsTest(KeepPageTest):
@@ -183,8 +207,8 @@ class EdgeTest(KeepPageTest):
                     self.start_page(query + urllib.parse.quote(url, safe=""))
                     waiting = b.wait_for("(t => t.includes('never') && t)(document.getElementById('loading').textContent)",
                                          "the wait")
-                    self.assertEqual(waiting, "Loading %s %s (giving up after %d s without an answer) ..." % (
-                        what, url, ANSWER_SECONDS))
+                    self.assertEqual(waiting, "Loading %s %s (giving up after %d s without an answer or %d s in all)"
+                                     " ..." % (what, url, ANSWER_SECONDS, TOTAL_SECONDS))
                     self.assertEqual(self.failure(), [
                         "1", title, "Quibo cannot start: cannot read %s: no answer from %s within %d s" % (
                             what, url, ANSWER_SECONDS), ""])

@@ -4,9 +4,10 @@ beside it), the notices over the picture (the canvas's pixels the game's
 alone), a whole game by touch alone, a whole visit by a pad alone, and
 targets a finger can hit on a phone."""
 
+import json
 import os
 
-from page_harness import ENTER, ESCAPE, traces
+from page_harness import ENTER, ESCAPE, HERE, traces
 from game_page_test import NEW_GAME, PAD_BACK, PAD_SOUTH, PAD_STAND_IN, PAD_START, PAD_UP, PHONE, PHONE_ON_ITS_SIDE, \
     GamePageTest, artefact
 
@@ -28,10 +29,19 @@ TARGETS = """[...document.querySelectorAll('#unfinished a, #unfinished button, #
     return {name: e.id || e.dataset.control || e.textContent, width: r.width, height: r.height, bottom: r.bottom};
 })"""
 
-# A recording an earlier visit left, as the page keeps one.
-KEPT = ("localStorage.setItem('quibo.recording.old', JSON.stringify({chunks: 1, tick: 100}));"
-        " localStorage.setItem('quibo.recording.old.0', '# quibo demo version 1\\n# program quibo (web)\\n"
-        "# size 640x480\\n# filter bilinear\\n# fullscreen 0\\ntick 100\\n# checkpoint 100 0 1 0123456789abcdef\\n')")
+
+def kept_recording():
+    """A recording an earlier visit left, as an older build kept one (the page
+    takes it into its own store): a real game's first 100 ticks, which verify."""
+    with open(os.path.join(HERE, "demos", "short.txt")) as f:
+        lines = f.read().splitlines(keepends=True)
+    end = next(i for i, line in enumerate(lines) if line.startswith("# checkpoint 100 "))
+    text = "".join(lines[:end + 1])
+    return ("localStorage.setItem('quibo.recording.old', JSON.stringify({chunks: 1, tick: 100}));"
+            " localStorage.setItem('quibo.recording.old.0', %s)" % json.dumps(text))
+
+
+KEPT = kept_recording()
 
 
 def largest_box(width, height):
@@ -314,8 +324,8 @@ class PadAloneTest(ScreenPageTest):
         self.pad_press(PAD_NORTH)
         b.wait_for("document.getElementById('screen').classList.contains('full')", "full screen again")
         self.pad_press(PAD_UP)
-        b.wait_for("(() => { const e = JSON.parse(localStorage.getItem('quibo.recording.' + Keeper.id) || 'null');"
-                   " return e && e.tick >= 100; })()", "a checkpoint kept")
+        # Past tick 100 the stored lines hold its checkpoint.
+        b.wait_for("Keeper.ticks > 100", "a checkpoint kept")
         # Gone without an end: the next visit offers what was kept. No key or finger has touched
         # the page, so the browser does not let it ask before it goes.
         b.send("Page.reload")

@@ -51,9 +51,9 @@ e2e_keys "$game" Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the game"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
 
-# Full screen: Tab goes to the bilinear box, the full-screen box and Start in
-# turn, as they stand on the screen, then back to the checked size;
-# Shift+Tab goes back to Start, which Space presses. From the defaults again: the first game's choice is not kept.
+# Full screen: Tab goes to the bilinear box, the full-screen box, the sound
+# box and Start in turn, as they stand on the screen, then back to the checked
+# size; Shift+Tab goes back to Start, which Space presses. From the defaults again: the first game's choice is not kept.
 rm -f "$e2e_work/rc" "$XDG_CONFIG_HOME/quibo/settings"
 e2e_start_game "$E2E_LINUX"
 dialog=$(e2e_wait_window '^Quibo setup$') || e2e_fail "no setup dialog"
@@ -62,8 +62,8 @@ e2e_keys "$dialog" Tab space
 e2e_wait_dialog_shows "$dialog" 0010000 || e2e_fail "Tab then Space did not uncheck the bilinear box"
 e2e_keys "$dialog" Tab space
 e2e_wait_dialog_shows "$dialog" 0010001 || e2e_fail "Tab then Space did not check the full-screen box"
-e2e_keys "$dialog" Tab Tab Up
-e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "two Tabs then Up did not check 400 x 300"
+e2e_keys "$dialog" Tab Tab Tab Up
+e2e_wait_dialog_shows "$dialog" 0100001 || e2e_fail "three Tabs then Up did not check 400 x 300"
 e2e_keys "$dialog" shift+Tab space
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window after Space on Start"
 # The desktop's own full screen: the whole screen, whatever the size chosen.

@@ -7,7 +7,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin E2E_LINUX E2E_DATA
 
 usage="usage: quibo [--record FILE [--replace] | --playdemo FILE | --timedemo FILE [--timedemo-log FILE]]
-             [--no-notices]
+             [--no-notices] [--mute] [--volume N]
        quibo --help | --version"
 
 # run ARG...: the program without a display, its streams and exit code apart.
@@ -46,6 +46,9 @@ unknown option --help=all|--help=all
 --record needs a file name|--record
 --playdemo needs a file name|--playdemo
 unknown option --versio|game --versio
+--volume needs a whole number from 0 to 100|--volume
+--volume needs a whole number from 0 to 100|--volume 101
+--volume needs a whole number from 0 to 100|--volume loud --mute
 EOT
 [ -e "$e2e_work/game.txt" ] && e2e_fail "a refused run made a file"
 

@@ -18,7 +18,7 @@ e2e_keys "$dialog" Down Down Tab space
 e2e_wait_dialog_shows "$dialog" 0000100 || e2e_fail "1024 x 768 and nearest not chosen"
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
-[ "$(cat "$settings" 2>/dev/null)" = "$(printf '# quibo settings\nsize 1024x768\nfilter nearest\nfullscreen 0')" ] ||
+[ "$(cat "$settings" 2>/dev/null)" = "$(printf '# quibo settings\nsize 1024x768\nfilter nearest\nfullscreen 0\nsound on\nvolume 100')" ] ||
   e2e_fail "the settings after Start: $(cat "$settings" 2>&1)"
 [ "$(ls -A "$XDG_CONFIG_HOME/quibo")" = settings ] || e2e_fail "more than the file: $(ls -A "$XDG_CONFIG_HOME/quibo")"
 e2e_keys "$game" Escape
@@ -55,7 +55,11 @@ line="quibo: $settings: line 1 is no setting of the game's; it is left as it is"
 [ "$(cat "$e2e_work/game.log")" = "$line" ] || e2e_fail "not the one line \"$line\": $(cat "$e2e_work/game.log")"
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
-[ "$(cat "$settings")" = "$(printf 'size 640x480\nfilter bilinear\nfullscreen 0')" ] ||
+[ "$(cat "$settings")" = "$(printf 'size 640x480
+filter bilinear
+fullscreen 0
+sound on
+volume 100')" ] ||
   e2e_fail "the settings after the damaged file: $(cat "$settings")"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the damaged file"

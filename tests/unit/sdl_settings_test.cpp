@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "shell/sdl/sdl_audio.h"
 #include "shell/sdl/sdl_settings.h"
 
 namespace {
@@ -30,7 +31,39 @@ TEST(SettingsText, ReadsBackWhatItWrites) {
         }
     }
     GameState state;
-    EXPECT_EQ(SettingsText(state), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\n");
+    EXPECT_EQ(SettingsText(state), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\nsound on\nvolume 100\n");
+}
+
+// The sound's lines: read back as written; a file kept before the game had
+// sound (none of them) still reads, and leaves the sound as it was; a bad
+// sound line is one line of no setting, the sound left as it was.
+TEST(SettingsText, TheSoundChoice) {
+    const SoundChoice before = soundChoice;
+    for (const SoundChoice choice : {SoundChoice{0, 0}, SoundChoice{1, 37}, SoundChoice{0, 100}}) {
+        soundChoice = choice;
+        const std::string text = SettingsText(GameState{});
+        soundChoice = SoundChoice{};
+        GameState read;
+        const SettingsReading reading = ReadSettingsText(text, &read);
+        ASSERT_EQ(reading.text, 1) << text;
+        EXPECT_EQ(reading.badLines, 0) << text;
+        EXPECT_EQ(soundChoice.on, choice.on) << text;
+        EXPECT_EQ(soundChoice.volume, choice.volume) << text;
+    }
+    soundChoice = SoundChoice{0, 20};
+    GameState read;
+    EXPECT_EQ(ReadSettingsText("# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n", &read).badLines, 0);
+    EXPECT_EQ(soundChoice.on, 0);
+    EXPECT_EQ(soundChoice.volume, 20);
+    for (const char* bad : {"sound yes", "sound", "volume 101", "volume -1", "volume 50%", "volume 1e2"}) {
+        const std::string text = std::string("size 320x240\nfilter nearest\nfullscreen 1\n") + bad + "\n";
+        const SettingsReading reading = ReadSettingsText(text, &read);
+        EXPECT_EQ(reading.text, 1) << text;
+        EXPECT_EQ(reading.badLine, 4) << text;
+        EXPECT_EQ(soundChoice.on, 0) << text;
+        EXPECT_EQ(soundChoice.volume, 20) << text;
+    }
+    soundChoice = before;
 }
 
 // As an editor leaves a file: every case gives 320 x 240, nearest, full screen.
@@ -48,7 +81,7 @@ TEST(SettingsText, ReadsWhatAnEditorLeaves) {
         {"blanks around", "  size   320x240 \t\nfilter\tnearest\nfullscreen 1 \r\n", 0, 0},
         {"comments", "# mine\n# size 1024x768\n  # filter bilinear\nsize 320x240\nfilter nearest\nfullscreen 1\n", 0, 0},
         {"a later line wins", "size 800x600\nsize 320x240\nfilter bilinear\nfilter nearest\nfullscreen 1\n", 0, 0},
-        {"an unknown line", "size 320x240\nvolume 3\nfilter nearest\nfullscreen 1\n", 2, 1},
+        {"an unknown line", "size 320x240\nspeed 3\nfilter nearest\nfullscreen 1\n", 2, 1},
         {"bad values", "size 321x240\nsize 320x240\nfilter linear\nfilter nearest\nfullscreen 2\nfullscreen 1\n", 1, 3},
         {"a word alone", "size\nsize 320x240\nfilter nearest\nfullscreen 1\n", 1, 1},
     };
@@ -93,11 +126,11 @@ TEST(SettingsText, KeepsThePlayersLines) {
     GameState state;
     state.resIndex = 4;
     state.bilinear = 0;
-    EXPECT_EQ(SettingsText(state, "# mine\r\nsize 320x240 \r\nvolume 3\r\n\r\n"),
-              "# mine\r\nsize 1024x768\r\nvolume 3\r\n\r\nfilter nearest\r\nfullscreen 0\r\n");
-    EXPECT_EQ(SettingsText(state, "fullscreen 1"), "fullscreen 0\nsize 1024x768\nfilter nearest\n");
+    EXPECT_EQ(SettingsText(state, "# mine\r\nsize 320x240 \r\nspeed 3\r\n\r\n"),
+              "# mine\r\nsize 1024x768\r\nspeed 3\r\n\r\nfilter nearest\r\nfullscreen 0\r\nsound on\r\nvolume 100\r\n");
+    EXPECT_EQ(SettingsText(state, "fullscreen 1"), "fullscreen 0\nsize 1024x768\nfilter nearest\nsound on\nvolume 100\n");
     EXPECT_EQ(SettingsText(state, "size huge\nsize 320x240\n"),
-              "size 1024x768\nsize 1024x768\nfilter nearest\nfullscreen 0\n");
+              "size 1024x768\nsize 1024x768\nfilter nearest\nfullscreen 0\nsound on\nvolume 100\n");
 }
 
 // The environment of one case, put back after it.
@@ -162,7 +195,7 @@ TEST_F(SettingsFileTest, SavedWholeIntoNewFoldersAndLoadedAgain) {
     std::ifstream file(dir + "/new/config/quibo/settings");
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n");
+    EXPECT_EQ(text.str(), "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\nsound on\nvolume 100\n");
     struct stat folder;
     ASSERT_EQ(stat((dir + "/new/config/quibo").c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
@@ -196,7 +229,7 @@ TEST_F(SettingsFileTest, EachFileIsReadAndWrittenAsTheTableSays) {
     static const char kBinary[] = "size 320x240\0\xff\x01";
     const std::string binary(kBinary, sizeof kBinary - 1);
     const std::string ours = "# quibo settings\nsize 320x240\nfilter nearest\nfullscreen 1\n";
-    const std::string chosen = "# quibo settings\nsize 1024x768\nfilter nearest\nfullscreen 0\n";
+    const std::string chosen = "# quibo settings\nsize 1024x768\nfilter nearest\nfullscreen 0\nsound on\nvolume 100\n";
     struct Case {
         const char* what;
         std::string before;  // the text at the name; "" for none
@@ -208,13 +241,13 @@ TEST_F(SettingsFileTest, EachFileIsReadAndWrittenAsTheTableSays) {
     const Case cases[] = {
         {"none", "", 2, "", chosen, "(none)"},
         {"ours", ours, 0, "", chosen, "(none)"},
-        {"CR LF", "size 320x240\r\nfilter nearest\r\n", 0, "", "size 1024x768\r\nfilter nearest\r\nfullscreen 0\r\n",
+        {"CR LF", "size 320x240\r\nfilter nearest\r\n", 0, "", "size 1024x768\r\nfilter nearest\r\nfullscreen 0\r\nsound on\r\nvolume 100\r\n",
          "(none)"},
-        {"a blank last line", "size 320x240\n\n", 0, "", "size 1024x768\n\nfilter nearest\nfullscreen 0\n", "(none)"},
-        {"a trailing blank", "size 320x240 \n", 0, "", "size 1024x768\nfilter nearest\nfullscreen 0\n", "(none)"},
-        {"a comment", "# big\nsize 800x600\n", 3, "", "# big\nsize 1024x768\nfilter nearest\nfullscreen 0\n", "(none)"},
-        {"an unknown line", "volume 3\nsize 320x240\n", 0, "line 1 is no setting of the game's; it is left as it is",
-         "volume 3\nsize 1024x768\nfilter nearest\nfullscreen 0\n", "(none)"},
+        {"a blank last line", "size 320x240\n\n", 0, "", "size 1024x768\n\nfilter nearest\nfullscreen 0\nsound on\nvolume 100\n", "(none)"},
+        {"a trailing blank", "size 320x240 \n", 0, "", "size 1024x768\nfilter nearest\nfullscreen 0\nsound on\nvolume 100\n", "(none)"},
+        {"a comment", "# big\nsize 800x600\n", 3, "", "# big\nsize 1024x768\nfilter nearest\nfullscreen 0\nsound on\nvolume 100\n", "(none)"},
+        {"an unknown line", "speed 3\nsize 320x240\n", 0, "line 1 is no setting of the game's; it is left as it is",
+         "speed 3\nsize 1024x768\nfilter nearest\nfullscreen 0\nsound on\nvolume 100\n", "(none)"},
         {"binary", binary, 2, "not the game's settings; the dialog starts from the defaults, and at Start the file is kept as ",
          chosen, binary},
     };
@@ -311,7 +344,7 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsKeptAside) {
     SaveSettings();
     ASSERT_EQ(chmod((path + ".unreadable").c_str(), 0600), 0);
     EXPECT_EQ(Bytes(path + ".unreadable"), "size 800x600\n");
-    EXPECT_EQ(Bytes(path), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\n");
+    EXPECT_EQ(Bytes(path), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\nsound on\nvolume 100\n");
 }
 
 // A settings file that is a link (kept with the player's other files) is
@@ -329,7 +362,7 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThrough) {
     EXPECT_EQ(std::string(SettingsNotice()), "");
     game.resIndex = 0;
     SaveSettings();
-    EXPECT_EQ(Bytes(dir + "/dotfiles/quibo"), "# mine\nsize 320x240\nfilter bilinear\nfullscreen 0\n");
+    EXPECT_EQ(Bytes(dir + "/dotfiles/quibo"), "# mine\nsize 320x240\nfilter bilinear\nfullscreen 0\nsound on\nvolume 100\n");
     char target[256] = {};
     ASSERT_GT(readlink(path.c_str(), target, sizeof target - 1), 0);
     EXPECT_EQ(std::string(target), "../dotfiles/link");
@@ -340,7 +373,7 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThrough) {
     LoadSettings();
     EXPECT_EQ(std::string(SettingsNotice()), "");
     SaveSettings();
-    EXPECT_EQ(Bytes(dir + "/dotfiles/quibo"), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\n");
+    EXPECT_EQ(Bytes(dir + "/dotfiles/quibo"), "# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\nsound on\nvolume 100\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/sdl/sdl_audio.h"
+#include "shell/sdl/sdl_settings.h"
 #include "shell/sdl/sdl_setup.h"
 
 namespace {
@@ -33,11 +35,12 @@ TEST(SetupSettings, StartAtOnceKeepsTheDefaults) {
 TEST(SetupSettings, ControlsGiveTheSettings) {
     struct Case {
         SetupControlsState controls;
-        int resIndex, bilinear, fullScreen;
+        int resIndex, bilinear, fullScreen, sound;
     };
     const Case cases[] = {
-        {{{0, 0, 0, 0, 1}, 1, 1}, 4, 1, 1},  // "1024 x 768 ..." and both boxes
-        {{{1, 0, 0, 0, 0}, 0, 0}, 0, 0, 0},  // bilinear unchecked: nearest filtering
+        {{{0, 0, 0, 0, 1}, 1, 1, 1}, 4, 1, 1, 1},  // "1024 x 768 ..." and every box
+        {{{1, 0, 0, 0, 0}, 0, 0, 1}, 0, 0, 0, 1},  // bilinear unchecked: nearest filtering
+        {{{1, 0, 0, 0, 0}, 1, 0, 0}, 0, 1, 0, 0},  // no sound
     };
     for (const Case& c : cases) {
         GameState state;
@@ -45,23 +48,26 @@ TEST(SetupSettings, ControlsGiveTheSettings) {
         EXPECT_EQ(state.resIndex, c.resIndex);
         EXPECT_EQ(state.bilinear, c.bilinear);
         EXPECT_EQ(state.fullScreen, c.fullScreen);
+        EXPECT_EQ(soundChoice.on, c.sound);
+        EXPECT_EQ(ControlsFromSettings(state).soundChecked, c.sound);
     }
+    soundChoice = SoundChoice{};
 }
 
 TEST(SetupSettings, FirstCheckedSizeWinsAndNoneKeepsTheSetting) {
     GameState state;
-    SettingsFromControls(SetupControlsState{{0, 1, 0, 1, 0}, 1, 0}, &state);
+    SettingsFromControls(SetupControlsState{{0, 1, 0, 1, 0}, 1, 0, 1}, &state);
     EXPECT_EQ(state.resIndex, 1);
     state.resIndex = 3;
-    SettingsFromControls(SetupControlsState{{0, 0, 0, 0, 0}, 1, 0}, &state);
+    SettingsFromControls(SetupControlsState{{0, 0, 0, 0, 0}, 1, 0, 1}, &state);
     EXPECT_EQ(state.resIndex, 3);
 }
 
 TEST(SetupLayout, ControlsInCreationOrderWithTheirTexts) {
-    const int ids[kSetupControlCount] = {2000, 2001, 2002, 2003, 2004, 2010, 101, 102, 1, 105, 2011};
+    const int ids[kSetupControlCount] = {2000, 2001, 2002, 2003, 2004, 2010, 101, 102, 1, 105, 2011, 2012};
     const char* texts[kSetupControlCount] = {"320 x 240", "400 x 300", "640 x 480", "800 x 600", "1024 x 768 ...",
                                              "Use bilinear texture filtering", "Resolution", "OpenGL setup",
-                                             "Start", "Q U I B O !", "Switch to Fullscreen"};
+                                             "Start", "Q U I B O !", "Switch to Fullscreen", "Sound"};
     for (int i = 0; i < kSetupControlCount; ++i) {
         EXPECT_EQ(setupControls[i].id, ids[i]);
         EXPECT_STREQ(setupControls[i].text, texts[i]);
@@ -70,6 +76,7 @@ TEST(SetupLayout, ControlsInCreationOrderWithTheirTexts) {
     for (int id = 2000; id <= 2004; ++id) EXPECT_EQ(Control(id)->kind, SetupControlKind::SizeRadio);
     EXPECT_EQ(Control(2010)->kind, SetupControlKind::CheckBox);
     EXPECT_EQ(Control(2011)->kind, SetupControlKind::CheckBox);
+    EXPECT_EQ(Control(2012)->kind, SetupControlKind::CheckBox);
     EXPECT_EQ(Control(101)->kind, SetupControlKind::GroupFrame);
     EXPECT_EQ(Control(1)->kind, SetupControlKind::PushButton);
     EXPECT_EQ(Control(105)->kind, SetupControlKind::Label);
@@ -123,8 +130,8 @@ TEST(SetupScale, TheDesktopsHintsInTurn) {
 
 TEST(SetupKeyboard, FocusStartsOnTheCheckedSize) {
     EXPECT_EQ(CheckedSizeId(ControlsFromSettings(GameState{})), 2002);
-    EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 1}, 0, 0}), 2004);
-    EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 0}, 1, 1}), 2000);
+    EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 1}, 0, 0, 1}), 2004);
+    EXPECT_EQ(CheckedSizeId(SetupControlsState{{0, 0, 0, 0, 0}, 1, 1, 1}), 2000);
 }
 
 TEST(SetupKeyboard, KeysMoveTheFocusInTheOrderOnTheScreen) {
@@ -135,16 +142,18 @@ TEST(SetupKeyboard, KeysMoveTheFocusInTheOrderOnTheScreen) {
         int next;
     };
     const Case cases[] = {
-        // Tab: the sizes, bilinear, full screen, Start, and round again to the checked size.
+        // Tab: the sizes, bilinear, full screen, sound, Start, and round again to the checked size.
         {2002, SetupKey::Tab, 2, 2010},
         {2000, SetupKey::Tab, 0, 2010},
         {2010, SetupKey::Tab, 2, 2011},
-        {2011, SetupKey::Tab, 2, 1},
+        {2011, SetupKey::Tab, 2, 2012},
+        {2012, SetupKey::Tab, 2, 1},
         {1, SetupKey::Tab, 2, 2002},
         {1, SetupKey::Tab, 4, 2004},
         // Shift+Tab: the other way round.
         {2002, SetupKey::BackTab, 2, 1},
-        {1, SetupKey::BackTab, 2, 2011},
+        {1, SetupKey::BackTab, 2, 2012},
+        {2012, SetupKey::BackTab, 2, 2011},
         {2011, SetupKey::BackTab, 2, 2010},
         {2010, SetupKey::BackTab, 3, 2003},
         // Arrows move through the sizes, wrapping at the ends.

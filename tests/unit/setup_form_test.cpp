@@ -20,7 +20,7 @@ struct Control {
 };
 
 #define FORM_TEST_CONTROL(kind, id, text, x, y, width, height) {Kind::kind, id, text},
-const Control controls[] = {SETUP_CONTROLS(FORM_TEST_CONTROL)};
+const Control controls[] = {SETUP_CONTROLS(FORM_TEST_CONTROL) SETUP_SOUND_CONTROLS(FORM_TEST_CONTROL)};
 #undef FORM_TEST_CONTROL
 
 std::string Form() {
@@ -36,6 +36,7 @@ std::string FormIdOf(int id) {
     if (id >= SETUP_ID_SIZE_0 && id < SETUP_ID_SIZE_0 + kResolutionCount) return "size" + std::to_string(id - SETUP_ID_SIZE_0);
     if (id == SETUP_ID_BILINEAR) return "bilinear";
     if (id == SETUP_ID_FULL_SCREEN) return "fullscreen";
+    if (id == SETUP_ID_SOUND) return "sound";
     if (id == SETUP_ID_START) return "start";
     return "";
 }

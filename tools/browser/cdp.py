@@ -115,8 +115,13 @@ class Browser:
         pages = []
         while not pages:
             pages = [t for t in json.load(urllib.request.urlopen(self.base + "/json/list")) if t["type"] == "page"]
-        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=120)
         self.next_id = 0
+        self.offline_copy = offline_copy
+        self.target = None
+        self._attach(pages[0]["webSocketDebuggerUrl"])
+
+    def _attach(self, url):
+        self.ws = websocket.create_connection(url, timeout=120)
         self.console = []
         self.events = []
         self.call("Runtime.enable")
@@ -124,9 +129,25 @@ class Browser:
         # The page's offline copy serves what the page fetches only where a
         # test asks for it: elsewhere a test's change to the served files
         # must reach the page.
-        if not offline_copy:
+        if not self.offline_copy:
             self.call("Network.enable")
             self.call("Network.setBypassServiceWorker", {"bypass": True})
+
+    def tab(self, url="about:blank"):
+        """Another tab of the same browser, driven as this one is; close_tab closes it."""
+        target = self.browser_call("Target.createTarget", {"url": url})["targetId"]
+        tab = object.__new__(Browser)
+        tab.__dict__.update(self.__dict__)
+        tab.target = target
+        pages = []
+        while not pages:
+            pages = [t for t in json.load(urllib.request.urlopen(self.base + "/json/list")) if t["id"] == target]
+        tab._attach(pages[0]["webSocketDebuggerUrl"])
+        return tab
+
+    def close_tab(self):
+        self.ws.close()
+        self.browser_call("Target.closeTarget", {"targetId": self.target})
 
     def output(self):
         self.log.flush()
