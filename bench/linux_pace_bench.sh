@@ -4,8 +4,8 @@
 #   - the bench's demo (bench/timedemo.txt, about 30 s) played with
 #     --playdemo while 30 busy loops share the program's two cores: the
 #     game's ticks a second of play (100 is its pace). The demo is played
-#     whole and cut at its checkpoint of tick 1000, each from the program's
-#     start to its exit; the difference is the play of ticks 1000 to its end,
+#     whole and cut at its checkpoint of tick 100, each from the program's
+#     start to its exit; the difference is the play of ticks 100 to its end,
 #     so start-up, the first picture and the exit count in neither;
 #   - 10 s of play at 640 x 480 in a window of that size (1x), the processor
 #     as title_watch measures it, the two builds in turn.
@@ -14,7 +14,7 @@ set -euo pipefail
 quibo=$(realpath "$1") base=$(realpath "$2") watch=$(realpath "$3") data=$(realpath "$4") runs=$5
 demo=$(cd "$(dirname "$0")" && pwd)/timedemo.txt
 ticks=$(awk '$2 == "checkpoint" { t = $3 } END { print t }' "$demo")
-cut_tick=1000
+cut_tick=100
 work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config
 xvfb_pid=
@@ -58,7 +58,7 @@ played() {
   awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
-# pace PROGRAM: ticks a second of play from tick 1000 to the demo's end.
+# pace PROGRAM: ticks a second of play from tick 100 to the demo's end.
 pace() {
   local whole cut
   whole=$(played "$1" "$demo")
@@ -79,7 +79,7 @@ cpu() {
   stop_display
 }
 
-# The demo up to its checkpoint of tick 1000, ended as the whole one is (Esc).
+# The demo up to its checkpoint of tick 100, ended as the whole one is (Esc).
 awk -v t="$cut_tick" '{ print } $2 == "checkpoint" && $3 == t { print "char 27"; exit }' "$demo" >"$work/cut.txt"
 grep -q "^# checkpoint $cut_tick " "$work/cut.txt" || { echo "no checkpoint at tick $cut_tick in $demo" >&2; exit 1; }
 for i in $(seq "$runs"); do
