@@ -74,7 +74,7 @@ line="quibo: $settings: not the game's settings; the dialog starts from the defa
 e2e_keys "$dialog" Return
 game=$(e2e_wait_window '^Quibo( !|! You)') || e2e_fail "no game window"
 [ "$(md5sum <"$settings.unreadable")" = "$before" ] || e2e_fail "the binary file was not kept aside whole"
-[ "$(cat "$settings")" = "$(printf '# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0')" ] ||
+[ "$(cat "$settings")" = "$(printf '# quibo settings\nsize 640x480\nfilter bilinear\nfullscreen 0\nsound on\nvolume 100')" ] ||
   e2e_fail "the settings after the binary file: $(cat "$settings")"
 e2e_keys "$game" Escape
 e2e_expect_exit 0 "Esc after the binary file"
