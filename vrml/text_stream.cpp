@@ -7,13 +7,21 @@
 
 namespace {
 
-// StrLower over the whole text at once; bytes behind a zero byte of a line are
-// lowered too, which no string operation on the line can see.
-void LowerText(char* text, size_t size) {
+// StrLower over the text; bytes behind a zero byte of a line are lowered too,
+// which no string operation on the line can see. Says whether the text holds
+// a byte the walk stops at ('"', '#', '[', ']', '{', '}'), found in the same
+// loop so that it stays one the compiler can widen.
+bool LowerText(char* text, size_t size) {
+    unsigned char special = 0;
     for (size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         text[i] = static_cast<char>(static_cast<unsigned>(c - 'A') < 26u ? c + 32 : c);
+        // '"' and '#' differ in their lowest bit, '[' and '{', ']' and '}' in 0x20.
+        const unsigned char folded = static_cast<unsigned char>(c | 0x20);
+        special |= static_cast<unsigned char>((c | 1) == '#') | static_cast<unsigned char>(folded == '{') |
+                   static_cast<unsigned char>(folded == '}');
     }
+    return special != 0;
 }
 
 // Whether some "#" of [from, end) does not begin a line of the text.
@@ -98,6 +106,19 @@ void WalkText(const char* text, const char* from, const char* end, OpenState* st
     }
 }
 
+// Lowers [from, end) a block at a time and walks the blocks that hold a byte
+// the walk stops at, or that begin inside a comment or a quoted name: most
+// blocks of a model hold numbers alone and are lowered only.
+void LowerAndWalk(char* text, char* from, char* end, OpenState* state, TextStream* stream) {
+    constexpr size_t kBlock = 64;
+    for (char* block = from; block < end;) {
+        char* blockEnd = static_cast<size_t>(end - block) < kBlock ? end : block + kBlock;
+        const bool special = LowerText(block, static_cast<size_t>(blockEnd - block));
+        if (special || state->comment || state->quoted) WalkText(text, block, blockEnd, state, stream);
+        block = blockEnd;
+    }
+}
+
 // The first occurrence of key in [from, end), or null.
 const char* Search(const char* from, const char* end, const char* key, size_t keyLength) {
     while (static_cast<size_t>(end - from) >= keyLength) {
@@ -142,8 +163,7 @@ TextStreamRead ReadTextStream(FILE* stream, TextStream* text) {
         const size_t wanted = capacity - text->size < kPiece ? capacity - text->size : kPiece;
         char* piece = text->text + text->size;
         const size_t got = std::fread(piece, 1, wanted, stream);
-        LowerText(piece, got);
-        WalkText(text->text, piece, piece + got, &state, text);
+        LowerAndWalk(text->text, piece, piece + got, &state, text);
         if (!text->mayHoldComments) text->mayHoldComments = FindsCommentMark(text->text, piece, piece + got);
         text->size += got;
         if (got < wanted) break;

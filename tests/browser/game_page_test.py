@@ -241,9 +241,9 @@ class PauseTest(GamePageTest):
         self.wait_frames(10)
         self.press(ESCAPE)
         text = self.ended_demo()
-        # The held key let go as the pause starts; keys still reach the game while it stands.
+        # The held key let go as the pause starts, its one release; keys still reach the game while it stands.
         self.assertEqual(after_new_games(key_lines(text)),
-                         ["down 39", "up 39", "up 39", "down 90", "up 90", "char 61", "char 27"])
+                         ["down 39", "up 39", "down 90", "up 90", "char 61", "char 27"])
 
 
 class PhoneTest(GamePageTest):

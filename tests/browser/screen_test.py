@@ -8,7 +8,7 @@ import json
 import os
 
 from page_harness import ENTER, ESCAPE, HERE, traces
-from game_page_test import NEW_GAME, PAD_BACK, PAD_SOUTH, PAD_STAND_IN, PAD_START, PAD_UP, PHONE, PHONE_ON_ITS_SIDE, \
+from game_page_test import NEW_GAME, PAD_BACK, PAD_SOUTH, PAD_START, PAD_UP, PHONE, PHONE_ON_ITS_SIDE, \
     GamePageTest, artefact
 
 PAD_DOWN, PAD_NORTH = 13, 3
@@ -192,7 +192,8 @@ class NoticeTest(ScreenPageTest):
     def test_the_canvas_holds_the_same_pixels_in_full_screen(self):
         """A demo played windowed and then in full screen: the frames of the same ticks are the same."""
         b = self.browser
-        demo = open(os.path.join(os.path.dirname(__file__), "demos", "linux.txt"), encoding="utf-8").read()
+        with open(os.path.join(HERE, "demos", "short.txt"), encoding="utf-8") as f:
+            demo = f.read()
         self.put("notice-demo.txt", demo)
         # The page draws the last of the ticks due on each frame, so the two runs draw different
         # ticks: a wide range holds many that both drew.

@@ -7,10 +7,9 @@ program does; muted, the page is silent, and paused it plays nothing."""
 
 import base64
 import os
-import struct
 import subprocess
 
-from page_harness import DATA, HERE, REPLAY, PageTest, cdp, read, traces, write
+from page_harness import DATA, HERE, REPLAY, PageTest, cdp, demos, read, write
 
 ONSETS = os.path.join(os.path.dirname(REPLAY), "..", "..", "tests", "e2e", "sound_onsets")
 
@@ -96,7 +95,7 @@ class SoundTest(PageTest):
         trace = os.path.join(self.work, "trace.txt")
         demo_path = os.path.join(self.work, "demo.txt")
         write(demo_path, demo)
-        write(trace, traces.replay(REPLAY, DATA, demo_path).stdout.decode())
+        write(trace, demos.replay(REPLAY, DATA, demo_path).stdout.decode())
         heard = self.play("demo.txt")
         stream = os.path.join(self.work, "stream.raw")
         with open(stream, "wb") as f:

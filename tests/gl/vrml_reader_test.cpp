@@ -474,6 +474,52 @@ TEST_F(VRMLReaderTest, AFileCutShortSaysWhereItEnds) {
     }
 }
 
+// The reader passes over text without braces, brackets, quotes or comment
+// marks in pieces: the cut is the same wherever those fall, a comment or a
+// quoted name longer than a piece included, in either case of letters.
+TEST_F(VRMLReaderTest, TheCutIsFoundWhereverItsMarksFall) {
+    const std::string whole = JoinLines(ExampleLines());
+    const std::string longText(300, 'x');
+    const std::string blanks(100, ' ');
+    // Begun a little before the end of the first read of the file (256 KB).
+    const std::string pastFirstRead((size_t(1) << 18) - whole.size() - 40, ' ');
+    struct Case {
+        const char* name;
+        std::string tail;
+        VRMLCut cut;
+    };
+    const Case cases[] = {
+        {"a long comment holding a brace and a list", "# " + longText + " { [\n", VRMLCut::NotCut},
+        {"a long comment, then an open node", "# " + longText + "\n" + blanks + "SEPARATOR {\n", VRMLCut::InNode},
+        {"a long quoted name holding a close", "Texture2 { filename \"" + longText + "}\"\n", VRMLCut::InNode},
+        {"a long quoted name, then its close", "Texture2 { filename \"" + longText + "\"" + blanks + "}\n",
+         VRMLCut::NotCut},
+        {"a comment across the first read", pastFirstRead + "# " + longText + " {\n", VRMLCut::NotCut},
+        {"a quoted name across the first read", pastFirstRead + "Texture2 { filename \"" + longText + "\"\n",
+         VRMLCut::InNode},
+        {"an open list across the first read", pastFirstRead + "POINT [ 1 2 3,\n" + longText + "\n", VRMLCut::InList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("model.wrl", whole + c.tail);
+        VRMLModel loaded{};
+        VRMLFailure failure;
+        ASSERT_EQ(VRMLLoad(&loaded, "model.wrl", &failure), 1) << failure.reason;
+        EXPECT_EQ(failure.cut, c.cut);
+        VRMLFree(&loaded);
+    }
+    // An open node at every place of the reader's pieces.
+    for (size_t pad = 0; pad < 130; ++pad) {
+        SCOPED_TRACE(pad);
+        WriteFile("model.wrl", whole + std::string(pad, ' ') + "Separator {\n");
+        VRMLModel loaded{};
+        VRMLFailure failure;
+        ASSERT_EQ(VRMLLoad(&loaded, "model.wrl", &failure), 1) << failure.reason;
+        EXPECT_EQ(failure.cut, VRMLCut::InNode);
+        VRMLFree(&loaded);
+    }
+}
+
 TEST_F(VRMLReaderTest, TheCutNoteNamesTheFileTheCutAndTheObjectsRead) {
     char note[200];
     VRMLCutNote(note, sizeof note, "robot.wrl", VRMLCut::InNode, 4);
