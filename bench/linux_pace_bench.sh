@@ -2,8 +2,11 @@
 # The Linux program's pace and processor beside another build of it (the
 # release before), side by side in one run, each under an Xvfb of its own:
 #   - the bench's demo (bench/timedemo.txt, about 30 s) played with
-#     --playdemo while 30 busy loops share the program's two cores: ticks a
-#     second from its first score title to its end (100 is the game's pace);
+#     --playdemo while 30 busy loops share the program's two cores: the
+#     game's ticks a second of play (100 is its pace). The demo is played
+#     whole and cut at its checkpoint of tick 100, each from the program's
+#     start to its exit; the difference is the play of ticks 100 to its end,
+#     so start-up, the first picture and the exit count in neither;
 #   - 10 s of play at 640 x 480 in a window of that size (1x), the processor
 #     as title_watch measures it, the two builds in turn.
 #   linux_pace_bench.sh QUIBO BASE_QUIBO TITLE_WATCH DATA_DIR RUNS
@@ -11,6 +14,7 @@ set -euo pipefail
 quibo=$(realpath "$1") base=$(realpath "$2") watch=$(realpath "$3") data=$(realpath "$4") runs=$5
 demo=$(cd "$(dirname "$0")" && pwd)/timedemo.txt
 ticks=$(awk '$2 == "checkpoint" { t = $3 } END { print t }' "$demo")
+cut_tick=100
 work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config
 xvfb_pid=
@@ -36,26 +40,30 @@ stop_display() { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/n
 now() { date +%s.%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { printf "%s %s %s\n", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 
-# pace PROGRAM: ticks a second of the demo played under the busy loops.
-pace() {
+# played PROGRAM DEMO: seconds from the program's start to its exit, the demo
+# played under the busy loops.
+played() {
   start_display
   rm -rf "$work/run" && mkdir -p "$work/run" && cp "$data"/* "$work/run/"
   for _ in $(seq 30); do taskset -c "$pin" sh -c 'while :; do :; done' & busy+=($!); done
-  (cd "$work/run" && exec taskset -c "$pin" "$1" --playdemo "$demo" >"$work/game.log" 2>&1) &
-  local game=$! first=
-  while kill -0 "$game" 2>/dev/null; do
-    if [ -z "$first" ] && xdotool search --name '^Quibo!' >/dev/null 2>&1; then first=$(now); fi
-    [ -n "$first" ] && break
-    sleep 0.01
-  done
-  wait "$game" || echo "$1: the demo failed: $(cat "$work/game.log")" >&2
-  local end
-  end=$(now)
+  local a b
+  a=$(now)
+  (cd "$work/run" && exec taskset -c "$pin" "$1" --playdemo "$2" >"$work/game.log" 2>&1) ||
+    echo "$1: the demo failed: $(cat "$work/game.log")" >&2
+  b=$(now)
   for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait "${busy[@]}" 2>/dev/null || true
   busy=()
   stop_display
-  awk -v t="$ticks" -v a="$first" -v b="$end" 'BEGIN { printf "%.2f\n", t / (b - a) }'
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+# pace PROGRAM: ticks a second of play from tick 100 to the demo's end.
+pace() {
+  local whole cut
+  whole=$(played "$1" "$demo")
+  cut=$(played "$1" "$work/cut.txt")
+  awk -v t="$((ticks - cut_tick))" -v w="$whole" -v c="$cut" 'BEGIN { printf "%.2f\n", t / (w - c) }'
 }
 
 # cpu PROGRAM: % of a core over 10 s of play at 640 x 480.
@@ -71,6 +79,9 @@ cpu() {
   stop_display
 }
 
+# The demo up to its checkpoint of tick 100, ended as the whole one is (Esc).
+awk -v t="$cut_tick" '{ print } $2 == "checkpoint" && $3 == t { print "char 27"; exit }' "$demo" >"$work/cut.txt"
+grep -q "^# checkpoint $cut_tick " "$work/cut.txt" || { echo "no checkpoint at tick $cut_tick in $demo" >&2; exit 1; }
 for i in $(seq "$runs"); do
   pace "$quibo" >>"$work/pace.new"
   pace "$base" >>"$work/pace.base"

@@ -17,3 +17,10 @@ TicksDueStep TicksDue(const TickClock& clock, double nowMs) {
     next.ticks += ticks;
     return TicksDueStep{ticks, next};
 }
+
+TickClock FirstFrameShown(const TickClock& clock, int ranTicks, double dueMs, double shownMs) {
+    TickClock next = clock;
+    if (!clock.running || ranTicks <= 0 || clock.ticks != ranTicks || !(shownMs > dueMs)) return next;
+    next.startMs += std::floor((shownMs - dueMs) / kTickMs) * kTickMs;
+    return next;
+}

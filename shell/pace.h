@@ -31,3 +31,11 @@ struct TicksDueStep {
     TickClock clock;
 };
 TicksDueStep TicksDue(const TickClock& clock, double nowMs);
+
+// After the ticks of the clock's first frame (the game's first picture is much
+// the slowest to draw: the textures and the GL state are set up for it) have
+// run from dueMs and been shown at shownMs: the clock moved on by the whole
+// ticks that drawing took, so the time before the first picture is seen is
+// start-up, not play, and gives no ticks (the game neither drops them nor
+// races through them unseen). Any later frame leaves the clock as it is.
+TickClock FirstFrameShown(const TickClock& clock, int ranTicks, double dueMs, double shownMs);

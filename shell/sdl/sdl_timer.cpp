@@ -123,5 +123,6 @@ int RunDueTicks() {
         // Each tick its own block of sound, so the stream keeps the game's time.
         PlayHeardSound();
     }
+    gameTimer.clock = FirstFrameShown(gameTimer.clock, ran, nowMs, MsSinceStart(gameTimer));
     return ran;
 }

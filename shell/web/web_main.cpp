@@ -80,7 +80,9 @@ EM_BOOL Frame(double nowMs, void*) {
     tickClock = step.clock;
     if (step.ticks) EM_ASM({ QuiboPage.ticksRan($0); }, step.ticks);
     // One picture a frame: the frame shows the last tick's.
-    for (int i = 0; i < step.ticks && running; ++i) Beat(i == step.ticks - 1);
+    int ran = 0;
+    for (; ran < step.ticks && running; ++ran) Beat(ran == step.ticks - 1);
+    tickClock = FirstFrameShown(tickClock, ran, nowMs, emscripten_get_now());
     return running ? EM_TRUE : EM_FALSE;
 }
 

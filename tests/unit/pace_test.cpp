@@ -93,4 +93,39 @@ TEST(PaceTest, AStoppedClockCountsNoneOfTheTimeItStood) {
     EXPECT_EQ(clock.ticks, 2);
 }
 
+TEST(PaceTest, TheTimeTheFirstPictureTakesGivesNoTicks) {
+    // The first tick, due at 10 ms, takes 745 ms to draw: the clock moves on
+    // 740 ms (whole ticks, the phase kept), so the frame after gives the one
+    // tick due since, not the bound with the rest let go.
+    TickClock clock;
+    EXPECT_EQ(TicksOfFrames({0, 10}, &clock), (std::vector<int>{0, 1}));
+    clock = FirstFrameShown(clock, 1, 10, 755);
+    EXPECT_EQ(clock.startMs, 740.0);
+    EXPECT_EQ(TicksOfFrames({760, 765, 770}, &clock), (std::vector<int>{1, 0, 1}));
+    // Later frames, however slow, leave the clock as it is (a stall then is
+    // caught up within the bound), as do a clock run that ran none of the
+    // ticks it counted (the game paused or ended meanwhile), a stopped clock
+    // and a clock that went back.
+    struct Case {
+        const char* what;
+        TickClock clock;
+        int ran;
+        double dueMs, shownMs;
+    };
+    const Case cases[] = {
+        {"a later frame", TickClock{1, 0, 50}, 3, 500, 900},
+        {"not all the ticks counted ran", TickClock{1, 0, 3}, 2, 30, 900},
+        {"no tick ran", TickClock{1, 0, 0}, 0, 5, 900},
+        {"a stopped clock", TickClock{0, 0, 1}, 1, 10, 900},
+        {"a clock that went back", TickClock{1, 0, 1}, 1, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TickClock after = FirstFrameShown(c.clock, c.ran, c.dueMs, c.shownMs);
+        EXPECT_EQ(after.startMs, c.clock.startMs);
+        EXPECT_EQ(after.ticks, c.clock.ticks);
+        EXPECT_EQ(after.running, c.clock.running);
+    }
+}
+
 }  // namespace
