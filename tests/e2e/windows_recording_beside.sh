@@ -10,8 +10,8 @@
 # link to nowhere) as no regular file. A read-only file named is refused in a
 # box and replaced with --replace; a link named, which Wine shows as a file,
 # is replaced itself, never the file it points to. A file another program
-# has open without letting it go is refused before the dialog, and so is the
-# second of two recorders started together. A full disk is said once, as the
+# has open without letting it go is refused before the dialog, and so is a
+# second recorder of the file. A full disk is said once, as the
 # system says it.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin --wine --display 1024x768 --data E2E_REPLAY
@@ -120,21 +120,23 @@ wait "$holder" || e2e_fail "the probe: $(cat "$e2e_work/hold.out")"
 e2e_wine_no_game_window
 echo "a file held open: refused"
 
-# --- Two recorders of one file started together: one is refused in a box
-# before its dialog, the other records on to a demo that verifies.
+# --- Two recorders of one file: the second, started while the first plays,
+# is refused in a box before its dialog; the first records on to a demo that
+# verifies. (Started at the same moment, the two programs' first windows race
+# for the keyboard under Wine; the lock's own race is the GL tests'.)
 e2e_target_make demo
+e2e_wine_start --record demo.txt
+e2e_wine_pass_dialog
+game=$(e2e_wine_window "Quibo! You 0 : Robots 1 !")
 (cd "$data" && timeout "$e2e_program_limit" wine "$E2E_PROBE" run quibo.exe --record demo.txt >"$e2e_work/second.out" 2>&1) &
 second=$!
-e2e_wine_start --record demo.txt
 box_says "two recorders" "cannot create demo file demo.txt: another program is recording into it"
-e2e_wine_pass_dialog
-e2e_wine_focus "$(e2e_wine_window "Quibo! You 0 : Robots 1 !")"
-e2e_wait placed || e2e_fail "two recorders: the recording never took the file's place"
-xdotool key Escape
-ended() { [ -s "$e2e_work/rc" ] && grep -q '^exit ' <(tr -d '\r' <"$e2e_work/second.out"); }
-e2e_wait ended || e2e_fail "two recorders: not both ended: $(cat "$e2e_work/second.out")"
+second_ended() { grep -q '^exit ' <(tr -d '\r' <"$e2e_work/second.out"); }
+e2e_wait second_ended || e2e_fail "two recorders: the second did not end: $(cat "$e2e_work/second.out")"
 wait "$second" || true
-e2e_wine_wait
+e2e_wine_focus "$game"
+e2e_wait placed || e2e_fail "two recorders: the recording never took the file's place"
+e2e_wine_quit
 codes=$(printf '%s\n%s\n' "$e2e_game_rc" "$(tr -d '\r' <"$e2e_work/second.out" | sed -n 's/^exit //p')" | sort | tr '\n' ' ')
 [ "$codes" = "0 1 " ] || e2e_fail "two recorders: exit codes $codes"
 e2e_target_verifies "two recorders"
