@@ -158,6 +158,24 @@ e2e_wine_refused() {
   [ "$e2e_game_rc" = "$rc" ] || e2e_fail "$*: exit code $e2e_game_rc, not $rc"
 }
 
+# e2e_wine_game_process: the Linux process Wine runs the game in (not the
+# probe that started it, nor a game of another prefix).
+e2e_wine_game_process() {
+  local pid
+  for pid in $(pgrep -f 'quibo\.exe' || true); do
+    tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q windows_probe && continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
+  done
+  return 1
+}
+
+# e2e_wine_signal_game SIGNAL: the signal to the game's process, once it is there.
+e2e_wine_signal_game() {
+  local pid
+  e2e_wait e2e_wine_game_process >/dev/null && pid=$(e2e_wine_game_process) || e2e_fail "no game process to send $1"
+  kill "-$1" "$pid"
+}
+
 # e2e_wine_no_game_window: waits until no window of an ended game is left.
 # Wine takes an ended game's windows down a moment after its exit code is
 # known; a test that then looked for the next game's window by its title

@@ -23,22 +23,6 @@ plays() {
   e2e_wine_no_game_window
 }
 
-# The Linux process Wine runs the game in (not the probe that started it).
-game_process() {
-  local pid
-  for pid in $(pgrep -f 'quibo\.exe' || true); do
-    # Gone meanwhile, or not ours: the probe, or a game of another prefix.
-    tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q windows_probe && continue
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
-  done
-  return 1
-}
-signal_game() {
-  local pid
-  e2e_wait game_process >/dev/null && pid=$(game_process) || e2e_fail "no game process to send $1"
-  kill "-$1" "$pid"
-}
-
 placed() { e2e_target_placed "quibo.exe (Windows)"; }
 begun() { e2e_target_begun "quibo.exe (Windows)"; }
 
@@ -58,7 +42,7 @@ for state in none empty demo; do
     case $end in
     kill-dialog)
       e2e_wine_window "Quibo setup" >/dev/null
-      signal_game KILL
+      e2e_wine_signal_game KILL
       e2e_wine_wait
       e2e_target_unchanged "$what"
       [ ! -s "$demo.recording" ] || e2e_fail "$what: demo.txt.recording holds $(cat "$demo.recording")"
@@ -66,24 +50,24 @@ for state in none empty demo; do
     kill-before)
       e2e_wine_pass_dialog
       e2e_wait begun || e2e_fail "$what: no recording begun"
-      signal_game STOP
+      e2e_wine_signal_game STOP
       # A machine so busy that the checkpoint came first cannot show this case.
       if [ -e "$demo.recording" ]; then
-        signal_game KILL
+        e2e_wine_signal_game KILL
         e2e_wine_wait
         e2e_target_unchanged "$what"
         [ "$(head -n 1 "$demo.recording" | tr -d '\r')" = "# quibo demo version 1" ] ||
           e2e_fail "$what: beside the file: $(cat "$demo.recording")"
       else
         echo "$what: the first checkpoint came before the stop"
-        signal_game KILL
+        e2e_wine_signal_game KILL
         e2e_wine_wait
       fi
       ;;
     kill-after)
       e2e_wine_pass_dialog
       e2e_wait placed || e2e_fail "$what: the recording never took the file's place"
-      signal_game KILL
+      e2e_wine_signal_game KILL
       e2e_wine_wait
       e2e_target_verifies "$what"
       ;;

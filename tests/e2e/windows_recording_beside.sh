@@ -20,20 +20,6 @@ data=$e2e_work/data
 demo=$e2e_target
 other=$data/other.txt
 
-# The Linux process Wine runs the game in (not the probe that started it).
-game_process() {
-  local pid
-  for pid in $(pgrep -f 'quibo\.exe' || true); do
-    tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q windows_probe && continue
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
-  done
-  return 1
-}
-kill_game() {
-  local pid
-  e2e_wait game_process >/dev/null && pid=$(game_process) || e2e_fail "no game process to kill"
-  kill -KILL "$pid"
-}
 placed() { e2e_target_placed "quibo.exe (Windows)"; }
 # box_says WHAT TEXT: the box "Quibo demo" says TEXT; it is dismissed.
 box_says() {
@@ -55,7 +41,7 @@ while IFS='|' read -r what holder make; do
   box_says "$what" "demo.txt.recording is there ($holder) and is left as it is; the game is recorded into demo.txt.2.recording until it takes the place of demo.txt"
   e2e_wine_pass_dialog
   e2e_wait placed || e2e_fail "$what: the recording never took the file's place"
-  kill_game
+  e2e_wine_signal_game KILL
   e2e_wine_wait
   others_state >"$e2e_work/after"
   diff "$e2e_work/before" "$e2e_work/after" >&2 || e2e_fail "$what: other names changed"
